@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts Velmarind.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$ROOT/scripts/deps.sh"
+bash "$ROOT/scripts/build.sh"
+exec "${VELMARIND_BUILD_DIR:-$ROOT/build}/bin/velmarind" "$@"
