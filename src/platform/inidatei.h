@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 
 class IniDatei {
@@ -22,6 +24,11 @@ public:
     // Section names in file order; key names of a section in file order.
     static QStringList sektionen(const QString& file);
     static QStringList schluessel(const QString& file, const QString& section);
+
+    // Receives a message for every failed write (the core routes it to the log and tells the
+    // user once). Without one, failures go to qWarning.
+    using Fehlermelder = std::function<void(const QString& file, const QString& grund)>;
+    static void setFehlermelder(Fehlermelder melder);
 };
 
 } // namespace platform
