@@ -74,6 +74,8 @@ public:
     void Neu_laden();
     void TextTabelleLesen(bool sortieren);
     void PersoenlicheLesen();
+    // Sorts the shipped table by number (exchange sort: equal numbers keep the order it yields).
+    void NachNummerSortieren();
     // Writes the personal file; sprachName is the language box of the translator window.
     // Returns false (and logs) when the file could not be written.
     bool PersoenlicheSchreiben(const QString& sprachName);
@@ -135,7 +137,6 @@ private:
     int textGroesse_ = 0;
     QString neuFont_;
     int neueTextGroesse_ = 0;
-    int persoenlichesCharset_ = -1;   // -1: no personal header 7 read
     QString sprache_;
     QString persoenlicheSprache_;
     QString persoenlicheVersion_;
