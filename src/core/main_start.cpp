@@ -1,0 +1,244 @@
+#include "core/main_start.h"
+
+#include "core/apiclass.h"
+#include "core/dienste.h"
+#include "core/entpacker.h"
+#include "core/iniabgleich.h"
+#include "core/pfade.h"
+#include "core/placeholders.h"
+#include "core/programmmodus.h"
+#include "core/protokoll.h"
+#include "core/seeding.h"
+#include "core/splash.h"
+#include "core/textdienst.h"
+#include "core/zeit.h"
+#include "platform/paths.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDate>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+StartDienste g_dienste;
+
+// What the start-up has to tell the user once the splash is gone: text number and placeholders.
+struct SpaeterMelden {
+    int nr;
+    QString xy;
+};
+std::vector<SpaeterMelden> g_spaeterMelden;
+
+class BoxMeldung final : public StartMeldung {
+public:
+    void meldung(const QString& text, const QString& titel) override
+    {
+        QMessageBox::information(Hauptfenster(), titel, text, QMessageBox::Ok);
+    }
+};
+
+// During the start-up the failure of an archive is told by one message of its own.
+class StartEntpackerFragen final : public EntpackerFragen {
+public:
+    explicit StartEntpackerFragen(EntpackerFragen* weiter) : weiter_(weiter) {}
+    int ersetzen(const QString& datei) override
+    {
+        if (weiter_)
+            return weiter_->ersetzen(datei);
+        const auto antwort = QMessageBox::warning(
+            Hauptfenster(), QStringLiteral("Velmarind"), QStringLiteral("Overwrite ") + datei + QStringLiteral("?"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (antwort == QMessageBox::Yes)
+            return Entpacker::ErsetzenJa;
+        if (antwort == QMessageBox::No)
+            return Entpacker::ErsetzenNein;
+        return Entpacker::ErsetzenKeine;
+    }
+    void ergebnisMelden(int) override {}
+
+private:
+    EntpackerFragen* weiter_;
+};
+
+struct Archiv {
+    const char* datei;
+    const char* ordner;
+};
+
+// Archives and their folders in the order they are unpacked.
+constexpr Archiv kArchive[] = {
+    {"common.zip", "Takte/1 Common"},
+    {"daten.zip", "Daten"},
+    {"vlanleit.zip", "Anleitung"},
+    {"Spiele.zip", "Spiele"},
+};
+
+void log(const char* text) { ProtokollSchreiben(QString::fromUtf8(text), 0); }
+
+void ArchiveEntpacken(StartDienste& d)
+{
+    StartEntpackerFragen fragen(d.entpackerFragen);
+    Entpacker entpacker(&fragen);
+    for (const auto& a : kArchive) {
+        const QString archiv = platform::resolveCi(ProgrammPfad, QString::fromUtf8(a.datei));
+        if (!QFileInfo(archiv).isFile())
+            continue;
+        const QString ordner = platform::resolveCi(ProgrammPfad, QString::fromUtf8(a.ordner)) + QLatin1Char('/');
+        const int code = entpacker.Extrakt(archiv, ordner);
+        if (code == 0) {
+            // Only an archive that was unpacked completely is deleted.
+            if (!QFile::remove(archiv))
+                ProtokollSchreiben(QStringLiteral("Unzip: cannot delete ") + archiv, 0);
+            ProtokollSchreiben(QStringLiteral("Unzip ok: ") + QString::fromUtf8(a.datei), 0);
+        } else {
+            ProtokollSchreiben(QStringLiteral("Unzip Fehler ") + QString::number(code) + QStringLiteral(": ")
+                                   + QString::fromUtf8(a.datei) + QStringLiteral(" bleibt erhalten"),
+                               0);
+            g_spaeterMelden.push_back({60091, QStringLiteral("1:[") + QString::fromUtf8(a.datei)
+                                                  + QStringLiteral("]2:[") + QString::number(code)
+                                                  + QStringLiteral("]")});
+        }
+    }
+}
+
+} // namespace
+
+void setStartDienste(const StartDienste& dienste) { g_dienste = dienste; }
+StartDienste& startDienste() { return g_dienste; }
+
+QWidget* Hauptfenster()
+{
+    return g_dienste.hauptfenster ? g_dienste.hauptfenster->fenster() : nullptr;
+}
+
+QMdiArea* HauptfensterMdi()
+{
+    return g_dienste.hauptfenster ? g_dienste.hauptfenster->mdiBereich() : nullptr;
+}
+
+void Main()
+{
+    StartDienste& d = g_dienste;
+    static Platzhalter platzhalter;
+    static BoxMeldung boxMeldung;
+    if (!d.hauptfenster) d.hauptfenster = &platzhalter.hauptfenster;
+    if (!d.midi) d.midi = &platzhalter.midi;
+    if (!d.lokalisierung) d.lokalisierung = &platzhalter.lokalisierung;
+    if (!d.bilder) d.bilder = &platzhalter.bilder;
+    if (!d.komponist) d.komponist = &platzhalter.komponist;
+    if (!d.einstellungen) d.einstellungen = &platzhalter.einstellungen;
+    if (!d.info) d.info = &platzhalter.info;
+    if (!d.netzwerk) d.netzwerk = &platzhalter.netzwerk;
+    if (!d.meldung) d.meldung = &boxMeldung;
+    g_spaeterMelden.clear();
+
+    // Before anything else: the program folder gets the shipped template and archives, as an
+    // installer would place them.
+    const SeedErgebnis seed =
+        ProgrammordnerEinrichten(platform::shippedDataFolder(), platform::programFolder());
+
+    // 1.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // 2.
+    ApiDienst();
+    ZeitDienst();
+    // 3.
+    std::unique_ptr<Splash> splash;
+    if (d.splashZeigen) {
+        splash = std::make_unique<Splash>();
+        splash->laden();
+    }
+    // 4.
+    log("Start");
+    if (seed.geseedet)
+        ProtokollSchreiben(QStringLiteral("Programmordner eingerichtet: ") + seed.version
+                               + (seed.update ? QStringLiteral(" (Update)") : QString()),
+                           0);
+    if (!seed.fehler.isEmpty()) {
+        ProtokollSchreiben(QStringLiteral("Programmordner: nicht geschrieben: ") + seed.fehler.join(QStringLiteral(", ")), 0);
+        g_spaeterMelden.push_back({60092, QStringLiteral("1:[") + platform::programFolder() + QStringLiteral("]")});
+    }
+    // 5.
+    if (ProtokollStufe == 0)
+        ProtokollStufe = ApiDienst().FindValParameter(QStringLiteral("Protokoll"));
+    // 6.
+    IniDateiAbgleichen(MainParameterSpeichern);
+    // 7.
+    log("IniDateiAbgleichen");
+    log("Parameterholen");
+    // 8.
+    PfadeSetzen();
+    ApiDienst().ApplicationPath(ProgrammPfad);
+    QCoreApplication::processEvents();
+    // 9.
+    log("Set Classes");
+    d.midi->laden();
+    d.lokalisierung->laden();
+    // 10.
+    NotentabellePfad = platform::resolveCi(ProgrammPfad, QStringLiteral("Daten/Notentabelle.Ini"));
+    // 11.
+    d.lokalisierung->einrichten(2, platform::resolveCi(ProgrammPfad, QStringLiteral("Daten")) + QLatin1Char('/'), 0);
+    // 12.
+    ProgrammStart = true;
+    log("Unzip");
+    // 13.
+    ArchiveEntpacken(d);
+    // 14.
+    log("Bilder laden");
+    d.bilder->laden();
+    log("Translation");
+    d.lokalisierung->TexteUebersetzen();
+    log("Translation Ende");
+    QCoreApplication::processEvents();
+    log("Spielform Init Ende");
+    // 15.
+    d.hauptfenster->zeigen();
+    log("mdi show Ende");
+    // 16.
+    StationsrolleBestimmen();
+    d.hauptfenster->SchaltaufVersion(ProgrammModus);
+    // 17.
+    d.netzwerk->MasterParameterHolen();
+    // 18.
+    log("Midi Devices Start");
+    QString inDevice = MainParameterLesen(QStringLiteral("MidiInDevice"), QStringLiteral("SpielfeldParameter"));
+    QString outDevice = MainParameterLesen(QStringLiteral("MidiOutDevice"), QStringLiteral("SpielfeldParameter"));
+    d.midi->MidiDeviceSetzen(inDevice, outDevice);
+    d.midi->Midiport_Auf();
+    log("Midi Devices Ende");
+    // 19.
+    d.komponist->VerstecktLaden();
+    log("Main Ende");
+    // 20.
+    if (!QFileInfo::exists(platform::resolveCi(ProgrammPfad, QStringLiteral("Daten/FirstRun")))) {
+        d.einstellungen->AlsAssistentStarten();
+        d.meldung->meldung(texte().translation(42504), texte().translation(20100));
+    }
+    // 21.
+    if (UpdateGemacht()) {
+        QString version = d.programmVersion;
+        if (version.isEmpty())
+            version = ApiDienst().Version();
+        ApiDienst().UpdateHistory(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)
+                                  + QStringLiteral(": ") + version);
+        d.info->ShowAs(4);
+    }
+    // 22.
+    QApplication::restoreOverrideCursor();
+    ProgrammStart = false;
+    splash.reset();
+    for (const auto& m : g_spaeterMelden) {
+        if (m.nr == 60091)
+            d.meldung->meldung(texte().translation(60091, m.xy), texte().translation(60093));
+        else
+            d.meldung->meldung(texte().translation(60092, m.xy), texte().translation(60093));
+    }
+    d.netzwerk->NetzwerkUpdate();
+}

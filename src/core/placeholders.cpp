@@ -1,0 +1,88 @@
+#include "core/placeholders.h"
+
+#include "core/pfade.h"
+#include "core/programmmodus.h"
+#include "core/protokoll.h"
+#include "platform/paths.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+
+namespace {
+void aufruf(const QString& text) { ProtokollSchreiben(QStringLiteral("Platzhalter ") + text, 0); }
+} // namespace
+
+// The frame deletes itself when it closes; the placeholder object may outlive the application.
+PlatzhalterHauptfenster::~PlatzhalterHauptfenster() = default;
+
+void PlatzhalterHauptfenster::anlegen()
+{
+    if (fenster_)
+        return;
+    fenster_ = new QMainWindow;
+    fenster_->setAttribute(Qt::WA_DeleteOnClose);
+    fenster_->setWindowTitle(QStringLiteral("Velmarind"));
+    mdi_ = new QMdiArea(fenster_);
+    fenster_->setCentralWidget(mdi_);
+    fenster_->resize(1024, 720);
+}
+
+void PlatzhalterHauptfenster::zeigen()
+{
+    aufruf(QStringLiteral("mdi.Show"));
+    anlegen();
+    QString pfad = MainParameterLesen(QStringLiteral("Spielepfad"), QStringLiteral("MdiParameter"));
+    if (pfad.isEmpty())
+        pfad = platform::resolveCi(ProgrammPfad, QStringLiteral("Spiele")) + QLatin1Char('/');
+    pfad = platform::toSlashes(pfad);
+    if (!pfad.endsWith(QLatin1Char('/')))
+        pfad += QLatin1Char('/');
+    Spieleordner = pfad;
+    fenster_->show();
+}
+
+void PlatzhalterHauptfenster::SchaltaufVersion(int modus)
+{
+    aufruf(QStringLiteral("mdi.SchaltaufVersion ") + QString::number(modus));
+}
+
+QWidget* PlatzhalterHauptfenster::fenster()
+{
+    return fenster_.data();
+}
+
+QMdiArea* PlatzhalterHauptfenster::mdiBereich()
+{
+    return mdi_.data();
+}
+
+void PlatzhalterMidi::laden() { aufruf(QStringLiteral("MidiDienst laden")); }
+
+void PlatzhalterMidi::MidiDeviceSetzen(QString& inDevice, QString& outDevice)
+{
+    aufruf(QStringLiteral("MidiDienst.MidiDeviceSetzen ") + inDevice + QStringLiteral(" / ") + outDevice);
+}
+
+void PlatzhalterMidi::Midiport_Auf() { aufruf(QStringLiteral("MidiDienst.Midiport_Auf")); }
+
+void PlatzhalterLokalisierung::laden() { aufruf(QStringLiteral("t_call laden")); }
+
+void PlatzhalterLokalisierung::einrichten(int projectNummer, const QString& pfad, int withIndex)
+{
+    aufruf(QStringLiteral("t_call.Neu_laden ") + QString::number(projectNummer) + QLatin1Char(' ') + pfad
+           + QLatin1Char(' ') + QString::number(withIndex));
+}
+
+void PlatzhalterLokalisierung::TexteUebersetzen() { aufruf(QStringLiteral("TexteUebersetzen")); }
+
+void PlatzhalterBilder::laden() { aufruf(QStringLiteral("Bilder laden")); }
+
+void PlatzhalterKomponist::VerstecktLaden() { aufruf(QStringLiteral("Taktsortierer.VerstecktLaden")); }
+
+void PlatzhalterEinstellungen::AlsAssistentStarten() { aufruf(QStringLiteral("frmParam.AlsAssistentStarten")); }
+
+void PlatzhalterInfo::ShowAs(int seite) { aufruf(QStringLiteral("Autor.ShowAs ") + QString::number(seite)); }
+
+void PlatzhalterNetzwerk::MasterParameterHolen() { aufruf(QStringLiteral("MasterParameterHolen")); }
+
+void PlatzhalterNetzwerk::NetzwerkUpdate() { aufruf(QStringLiteral("NetzwerkUpdate")); }

@@ -1,0 +1,90 @@
+#include "core/splash.h"
+
+#include "core/pfade.h"
+#include "core/platzierung.h"
+#include "core/protokoll.h"
+#include "platform/paths.h"
+#include "platform/units.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPainter>
+
+namespace {
+int px(int twips) { return platform::twipsToPixels(twips); }
+}
+
+Splash::Splash(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFixedSize(px(kBreiteTwips), px(kHoeheTwips));
+    setWindowTitle(QStringLiteral("Velmarind"));
+}
+
+Splash::~Splash()
+{
+    if (!gezeigt_)
+        return;
+    // Unload: out of the top-most layer, default pointer, messages once, flag cleared.
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    hide();
+    QCoreApplication::processEvents();
+    gezeigt_ = false;
+}
+
+void Splash::laden()
+{
+    const QString pp = ProgrammPfad.isEmpty() ? platform::programFolder() : ProgrammPfad;
+    const QString spiel = platform::resolveCi(pp, QStringLiteral("Daten/Spiel.gif"));
+    if (QFileInfo::exists(spiel)) {
+        bild1_.load(spiel);
+        bild2_.load(platform::resolveCi(pp, QStringLiteral("Daten/Metronom.Gif")));
+    }
+    gezeigt_ = true;
+    FormZentrieren(this);
+    show();
+    QCoreApplication::processEvents();
+}
+
+void Splash::background()
+{
+    if (!gezeigt_)
+        return;
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    show();
+    QApplication::restoreOverrideCursor();
+    QCoreApplication::processEvents();
+    ProtokollSchreiben(QStringLiteral("QZVN1 splash background done"), 0);
+}
+
+void Splash::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(255, 128, 0));
+    if (!bild1_.isNull())
+        p.drawImage(rect(), bild1_);
+    if (!bild2_.isNull())
+        p.drawImage(QRect(px(60), px(150), px(2310), px(3735)), bild2_);
+
+    // The product name in two lines, each drawn twice (dark red, then dark blue 60 twips off).
+    QFont titel(QStringLiteral("Liberation Serif"));
+    titel.setPointSize(48);
+    titel.setBold(true);
+    p.setFont(titel);
+    const int links = px(2500);
+    const QString zeilen[2] = {QStringLiteral("Velmarind"), QStringLiteral("Rhythmus")};
+    const int grundlinie[2] = {px(1300), px(2300)};
+    for (int i = 0; i < 2; ++i) {
+        p.setPen(QColor(128, 0, 0));
+        p.drawText(links, grundlinie[i], zeilen[i]);
+        p.setPen(QColor(0, 0, 128));
+        p.drawText(links + px(60), grundlinie[i] + px(60), zeilen[i]);
+    }
+    QFont hersteller(QStringLiteral("Liberation Sans"));
+    hersteller.setPointSize(18);
+    p.setFont(hersteller);
+    p.setPen(Qt::black);
+    p.drawText(QRect(links, px(2900), width() - links - px(120), px(600)), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Velmarind-Team 2026"));
+}
