@@ -3,9 +3,12 @@
 #include "platform/paths.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -98,6 +101,36 @@ SeedErgebnis ProgrammordnerEinrichten(const QString& versandOrdner, const QStrin
             e.kopiert << name;
         else
             e.fehler << name;
+    }
+    // Other shipped files and folders (not packed into an archive) are added where missing;
+    // the user may have changed them since.
+    const QDir versandDir(versand);
+    QStringList feste = namen;
+    feste << kVersionDatei;
+    const QStringList gepackt{QStringLiteral("Daten"), QStringLiteral("Spiele"), QStringLiteral("Anleitung"),
+                              QStringLiteral("Takte"), QStringLiteral("Symbole")};
+    for (const QFileInfo& fi : versandDir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString name = fi.fileName();
+        const auto gleich = [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; };
+        if (std::any_of(feste.begin(), feste.end(), gleich) || std::any_of(gepackt.begin(), gepackt.end(), gleich))
+            continue;
+        QStringList dateien;
+        if (fi.isDir()) {
+            QDirIterator it(fi.absoluteFilePath(), QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                dateien << versandDir.relativeFilePath(it.next());
+        } else {
+            dateien << name;
+        }
+        for (const auto& rel : dateien) {
+            const QString nach = platform::resolveCi(pp, rel);
+            if (QFileInfo::exists(nach))
+                continue;
+            if (QDir().mkpath(QFileInfo(nach).absolutePath()) && kopieren(versand + rel, nach))
+                e.kopiert << rel;
+            else
+                e.fehler << rel;
+        }
     }
     if (!e.fehler.isEmpty())
         return e;   // retried at the next start: the version marker stays as it was

@@ -2,7 +2,8 @@
 // Seeding of the per-user program folder from the read-only shipped data, as an installer
 // would: on the first run, and whenever the shipped version is newer than the one seeded last,
 // the settings template, "Sprache.Id" and the data archives are copied into the program folder;
-// after an upgrade the marker "Update.txt" is written. The start-up then merges the template and
+// after an upgrade the marker "Update.txt" is written. Other shipped files and folders that no
+// archive holds are added where the program folder lacks them. The start-up then merges the template and
 // unpacks the archives.
 #include <QString>
 #include <QStringList>
