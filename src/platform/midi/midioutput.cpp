@@ -1,0 +1,281 @@
+#include "platform/midi/midioutput.h"
+
+#include <QMetaObject>
+
+namespace platform::midi {
+
+int dataLength(std::uint8_t status)
+{
+    if (status < 0x80)
+        return 0;
+    switch (status & 0xF0) {
+    case 0xC0:
+    case 0xD0:
+        return 1;
+    case 0xF0:
+        return status == 0xF2 ? 2 : (status == 0xF1 || status == 0xF3) ? 1 : 0;
+    default:
+        return 2;
+    }
+}
+
+MidiOutput::MidiOutput(MidiSystem& system, QObject* parent) : QObject(parent), m_system(system)
+{
+    startThread();
+}
+
+MidiOutput::~MidiOutput()
+{
+    stopThread();
+    std::lock_guard lk(m_mutex);
+    if (m_openPort) {
+        m_openPort->setTagCallback({});
+        m_openPort->close();
+        m_openPort = nullptr;
+    }
+}
+
+void MidiOutput::startThread()
+{
+    if (m_thread.joinable())
+        return;
+    {
+        std::lock_guard lk(m_mutex);
+        m_stop = false;
+    }
+    m_thread = std::thread([this] { run(); });
+}
+
+void MidiOutput::stopThread()
+{
+    {
+        std::lock_guard lk(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void MidiOutput::setManualClock(bool manual)
+{
+    m_manual = manual;
+    if (manual)
+        stopThread();
+    else
+        startThread();
+}
+
+void MidiOutput::setDeviceNumber(int device)
+{
+    m_system.zugriff(MidiZugriff::DeviceNumber);
+    m_device = device;
+}
+
+QString MidiOutput::deviceName()
+{
+    m_system.zugriff(MidiZugriff::DeviceName);
+    return m_system.outputName(m_device);
+}
+
+int MidiOutput::deviceKind()
+{
+    m_system.zugriff(MidiZugriff::DeviceName);
+    return m_system.outputKind(m_device);
+}
+
+int MidiOutput::deviceCount()
+{
+    return int(m_system.outputNames().size());
+}
+
+int MidiOutput::portState()
+{
+    m_system.zugriff(MidiZugriff::PortState);
+    std::lock_guard lk(m_mutex);
+    return m_openPort && m_openPort->isOpen() ? 1 : 0;
+}
+
+MidiOutPort* MidiOutput::currentPort()
+{
+    return m_system.outputPort(m_device);
+}
+
+void MidiOutput::open()
+{
+    m_system.zugriff(MidiZugriff::Open);
+    MidiOutPort* port = currentPort();
+    if (!port)
+        throw MidiFehler(2, QStringLiteral("output device %1 is not present").arg(m_device));
+    {
+        std::lock_guard lk(m_mutex);
+        if (m_openPort && m_openPort != port) {
+            m_openPort->setTagCallback({});
+            m_openPort->close();
+            m_openPort = nullptr;
+        }
+    }
+    port->open();
+    if (port->timed())
+        port->setTagCallback([this](int tag, TimePoint at) { postTag(tag, at); });
+    std::lock_guard lk(m_mutex);
+    m_openPort = port;
+}
+
+void MidiOutput::close()
+{
+    m_system.zugriff(MidiZugriff::Close);
+    std::lock_guard lk(m_mutex);
+    if (m_openPort) {
+        m_openPort->setTagCallback({});
+        m_openPort->close();
+        m_openPort = nullptr;
+    }
+}
+
+void MidiOutput::clearQueue()
+{
+    m_system.zugriff(MidiZugriff::ClearQueue);
+    std::lock_guard lk(m_mutex);
+    m_queue = {};
+    ++m_generation;
+    m_origin = Clock::now();
+    if (m_openPort)
+        m_openPort->clearTimed();
+    m_wake.notify_all();
+}
+
+void MidiOutput::reset()
+{
+    m_system.zugriff(MidiZugriff::Reset);
+    std::lock_guard lk(m_mutex);
+    m_queue = {};
+    ++m_generation;
+    if (m_openPort) {
+        m_openPort->clearTimed();
+        m_openPort->silence();
+    } else if (MidiOutPort* port = currentPort(); port && port->timed()) {
+        // The synthesiser may still ring out after a close elsewhere.
+        port->clearTimed();
+        port->silence();
+    }
+    m_wake.notify_all();
+}
+
+void MidiOutput::queueMessage(const MidiBytes& bytes, int ms, int tag)
+{
+    m_system.zugriff(MidiZugriff::Queue);
+    std::lock_guard lk(m_mutex);
+    Entry e{m_origin + std::chrono::milliseconds(ms), m_seq++, MidiAusgabe{bytes, ms, tag, {}}, false};
+    e.message.deadline = e.deadline;
+    if (m_openPort) {
+        m_openPort->queued(e.message);
+        if (m_openPort->timed()) {
+            m_openPort->sendAt(e.message);
+            e.marker = true;
+        }
+    }
+    m_queue.push(e);
+    m_wake.notify_all();
+}
+
+void MidiOutput::sendNow(const MidiBytes& bytes)
+{
+    m_system.zugriff(MidiZugriff::SendNow);
+    std::lock_guard lk(m_mutex);
+    if (!m_openPort)
+        throw MidiFehler(3, QStringLiteral("output port is not open"));
+    MidiAusgabe m{bytes, -1, 0, Clock::now()};
+    m_openPort->send(m);
+}
+
+int MidiOutput::pendingCount() const
+{
+    std::lock_guard lk(m_mutex);
+    return int(m_queue.size());
+}
+
+TimePoint MidiOutput::queueOrigin() const
+{
+    std::lock_guard lk(m_mutex);
+    return m_origin;
+}
+
+void MidiOutput::run()
+{
+    std::unique_lock lk(m_mutex);
+    while (!m_stop) {
+        if (m_queue.empty()) {
+            m_wake.wait(lk);
+            continue;
+        }
+        const TimePoint deadline = m_queue.top().deadline;
+        if (Clock::now() < deadline) {
+            m_wake.wait_until(lk, deadline);
+            continue;
+        }
+        Entry e = m_queue.top();
+        m_queue.pop();
+        const bool empty = m_queue.empty();
+        const std::uint64_t generation = m_generation;
+        // Sent with the lock held, so a reset or clear cannot slip between taking the entry and
+        // sending it, and sends from the UI thread never overlap with ours.
+        play(e, Clock::now(), m_openPort);
+        if (empty)
+            postFinished(generation);
+    }
+}
+
+void MidiOutput::advanceTo(int ms)
+{
+    std::unique_lock lk(m_mutex);
+    const TimePoint target = m_origin + std::chrono::milliseconds(ms);
+    while (!m_queue.empty() && m_queue.top().deadline <= target) {
+        Entry e = m_queue.top();
+        m_queue.pop();
+        play(e, e.deadline, m_openPort);
+        if (m_queue.empty())
+            postFinished(m_generation);
+    }
+}
+
+void MidiOutput::postFinished(std::uint64_t generation)
+{
+    const std::uint64_t seq = m_seq;
+    QMetaObject::invokeMethod(this, [this, generation, seq] {
+        bool still;
+        {
+            std::lock_guard g(m_mutex);
+            still = m_queue.empty() && m_generation == generation && m_seq == seq;
+        }
+        if (still)
+            emit queueFinished();
+    }, Qt::QueuedConnection);
+}
+
+void MidiOutput::play(const Entry& e, TimePoint playedAt, MidiOutPort* port)
+{
+    if (e.marker)
+        return;   // the timed port plays it and reports its tag itself
+    if (port && port->isOpen()) {
+        try {
+            MidiAusgabe m = e.message;
+            port->send(m);
+        } catch (const MidiFehler& f) {
+            const int code = f.nummer();
+            const QString text = f.text();
+            QMetaObject::invokeMethod(this, [this, code, text] { emit portFailed(code, text); },
+                                      Qt::QueuedConnection);
+        }
+    }
+    if (e.message.tag > 0)
+        postTag(e.message.tag, playedAt);
+}
+
+void MidiOutput::postTag(int tag, TimePoint at)
+{
+    QMetaObject::invokeMethod(this, [this, tag, at] { emit tagPlayed(tag, at); },
+                              Qt::QueuedConnection);
+}
+
+} // namespace platform::midi

@@ -1,0 +1,89 @@
+#pragma once
+// The output control: one output device chosen by number (-1 the built-in synthesiser), opened
+// and closed on command, with a time-stamped queue played by a scheduler thread. Queued messages
+// are sent in time order (equal times in queue order) when their absolute deadline on the steady
+// clock (queue origin + ms) is reached. Tags and the end of the queue are reported on the thread
+// that owns this object (the UI thread) by queued signals.
+#include "platform/midi/midiport.h"
+
+#include <QObject>
+
+#include <condition_variable>
+#include <mutex>
+#include <queue>
+#include <thread>
+#include <vector>
+
+namespace platform::midi {
+
+class MidiOutput : public QObject {
+    Q_OBJECT
+public:
+    explicit MidiOutput(MidiSystem& system, QObject* parent = nullptr);
+    ~MidiOutput() override;
+
+    // Every member below counts as one access of the control and may throw MidiFehler.
+    void setDeviceNumber(int device);
+    int deviceNumber() const { return m_device; }
+    QString deviceName();        // of the device deviceNumber names, also while closed
+    int deviceKind();
+    int deviceCount();           // devices 0..n-1, the mapper not counted
+    int portState();             // 1 while open
+    void open();                 // command 1
+    void close();                // command 2: silences and releases the device
+    void clearQueue();           // command 4: empty the queue, queue clock back to 0 ms
+    void reset();                // command 5: nothing queued or sounding afterwards
+    void queueMessage(const MidiBytes& bytes, int ms, int tag);   // command 6
+    void sendNow(const MidiBytes& bytes);                          // command 7
+
+    // Tests: no scheduler thread; advanceTo plays everything due at ms on the queue clock.
+    void setManualClock(bool manual);
+    void advanceTo(int ms);
+    // Messages queued and not yet played.
+    int pendingCount() const;
+    TimePoint queueOrigin() const;
+
+signals:
+    void tagPlayed(int tag, platform::midi::TimePoint playedAt);
+    void queueFinished();
+    void portFailed(int code, const QString& text);
+
+private:
+    struct Entry {
+        TimePoint deadline;
+        std::uint64_t seq;
+        MidiAusgabe message;
+        bool marker;   // handed to a timed port already; kept only to know the queue's end
+    };
+    struct Later {
+        bool operator()(const Entry& a, const Entry& b) const
+        {
+            return a.deadline != b.deadline ? a.deadline > b.deadline : a.seq > b.seq;
+        }
+    };
+
+    void run();
+    void startThread();
+    void stopThread();
+    // Plays one entry (scheduler thread or advanceTo); lock not held.
+    void play(const Entry& e, TimePoint playedAt, MidiOutPort* port);
+    void postFinished(std::uint64_t generation);
+    void postTag(int tag, TimePoint at);
+    MidiOutPort* currentPort();
+
+    MidiSystem& m_system;
+    int m_device = -1;
+    MidiOutPort* m_openPort = nullptr;   // guarded by m_mutex
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::priority_queue<Entry, std::vector<Entry>, Later> m_queue;
+    std::uint64_t m_seq = 0;
+    std::uint64_t m_generation = 0;
+    TimePoint m_origin = Clock::now();
+    bool m_stop = false;
+    bool m_manual = false;
+    std::thread m_thread;
+};
+
+} // namespace platform::midi

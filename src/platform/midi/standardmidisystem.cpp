@@ -1,0 +1,81 @@
+#include "platform/midi/standardmidisystem.h"
+
+#include "platform/midi/alsamidiin.h"
+#include "platform/midi/alsamidiout.h"
+#include "platform/midi/fluidsynthport.h"
+
+namespace platform::midi {
+
+StandardMidiSystem::StandardMidiSystem(const QString& soundfont) : m_soundfont(soundfont)
+{
+    m_synth = std::make_unique<FluidSynthPort>(m_soundfont, FluidSynthPort::Betrieb::Audio);
+    m_meldungen << m_synth->meldungenAbholen();
+}
+
+StandardMidiSystem::~StandardMidiSystem() = default;
+
+QStringList StandardMidiSystem::outputNames()
+{
+    QString fehler;
+    const QStringList n = AlsaMidiOut::portNamen(&fehler);
+    if (!fehler.isEmpty() && !m_seqGemeldet) {
+        m_meldungen << QStringLiteral("midi: kein ALSA-Sequencer, nur der eingebaute Synthesizer (")
+                           + fehler + QStringLiteral(")");
+        m_seqGemeldet = true;
+    }
+    return n;
+}
+
+QStringList StandardMidiSystem::inputNames()
+{
+    return AlsaMidiIn::portNamen();
+}
+
+QString StandardMidiSystem::mapperName()
+{
+    return FluidSynthPort::standardName();
+}
+
+int StandardMidiSystem::outputKind(int device)
+{
+    return device == -1 ? ArtSoftwareSynth : ArtPort;
+}
+
+MidiOutPort* StandardMidiSystem::outputPort(int device)
+{
+    if (device == -1)
+        return m_synth.get();
+    const QStringList n = outputNames();
+    if (device < 0 || device >= n.size())
+        return nullptr;
+    auto& p = m_outs[n.at(device)];
+    if (!p)
+        p = std::make_unique<AlsaMidiOut>(n.at(device));
+    return p.get();
+}
+
+MidiInPort* StandardMidiSystem::inputPort(int device)
+{
+    const QStringList n = inputNames();
+    if (device < 0 || device >= n.size())
+        return nullptr;
+    auto& p = m_ins[n.at(device)];
+    if (!p)
+        p = std::make_unique<AlsaMidiIn>(n.at(device));
+    return p.get();
+}
+
+QStringList StandardMidiSystem::meldungenAbholen()
+{
+    outputNames();
+    QStringList m;
+    m.swap(m_meldungen);
+    return m;
+}
+
+std::unique_ptr<MidiSystem> createDefaultMidiSystem(const QString& soundfontSetting)
+{
+    return std::make_unique<StandardMidiSystem>(soundfontSetting);
+}
+
+} // namespace platform::midi
