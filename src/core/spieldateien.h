@@ -38,6 +38,10 @@ QString OhneEndung(const QString& name);
 bool EndungPasst(const QString& name, const QString& extension);
 bool EndungInListe(const QString& name, const QString& list);
 
+// A path with '\\' or '/' whose components are matched without regard to case when the path
+// as given does not exist (existing spelling kept, missing parts as given).
+QString PfadAufloesen(const QString& path);
+
 // Reads record n (from 1) of size groesse from the file at path. False when the file is
 // missing, unreadable or shorter than the record. Shared by the exercise and bar files.
 bool SatzLesen(const QString& path, int n, int groesse, QByteArray& satz);
