@@ -1,0 +1,940 @@
+#include "exercise/spielfeld.h"
+
+#include "exercise/optimalertakt.h"
+#include "exercise/zeitmodell.h"
+#include "localisation/translation_class.h"
+#include "platform/codepage.h"
+#include "platform/inidatei.h"
+#include "platform/paths.h"
+#include "platform/vb.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kSektion = QStringLiteral("SpielfeldParameter");
+
+int begrenzt(int wert, int unten, int oben)
+{
+    return std::clamp(wert, unten, oben);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Stand-in for the bar choice until the bar sequence exists: the bars in order.
+
+int SpielfeldStufen::NaechsterTakt(Spielfeld& feld, int init)
+{
+    if (init == -1) {
+        feld.m_sequenzPosition = 0;
+        return 0;
+    }
+    const int anzahl = feld.AktSpiel.Taktanzahl;
+    if (anzahl < 5)
+        return 0;
+    const int ergebnis = feld.m_sequenzPosition % anzahl + 1;
+    feld.m_sequenzPosition = (feld.m_sequenzPosition + 1) % anzahl;
+    return ergebnis;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Spielfeld::Spielfeld(const Dienste& dienste)
+    : m_dienste(dienste)
+    , m_stufen(dienste.stufen ? dienste.stufen : &m_standardStufen)
+    , m_anzeige(dienste.anzeige ? dienste.anzeige : &m_keineAnzeige)
+{
+    Q_ASSERT(m_dienste.uhr && m_dienste.wanduhr && m_dienste.zufall && m_dienste.midi
+             && m_dienste.umgebung && m_dienste.hauptfenster);
+    MusikEreignisse[0].start = -1;
+}
+
+Spielfeld::~Spielfeld()
+{
+    if (m_dienste.einsertimer)
+        m_dienste.einsertimer->stop();
+}
+
+void Spielfeld::protokoll(const QString& text, int wichtigkeit) const
+{
+    if (m_dienste.protokoll)
+        m_dienste.protokoll(text, wichtigkeit);
+}
+
+int Spielfeld::boxZahl(const QString& text)
+{
+    return platform::roundHalfEven(platform::val(text));
+}
+
+const SpielTakt& Spielfeld::aktuellerEintrag() const
+{
+    const int i = std::clamp(AktTakt, 0, SpielDaten::AnzahlEintraege - 1);
+    return AktSpiel.Takt[size_t(i)];
+}
+
+// --- settings -----------------------------------------------------------------------------------
+
+QString Spielfeld::parameterText(const QString& schluessel)
+{
+    return m_dienste.umgebung->iniLesen(kSektion, schluessel);
+}
+
+int Spielfeld::parameterZahl(const QString& schluessel)
+{
+    return platform::roundHalfEven(platform::val(parameterText(schluessel)));
+}
+
+void Spielfeld::parameterSchreiben(const QString& schluessel, const QString& wert)
+{
+    m_dienste.umgebung->iniSchreiben(kSektion, schluessel, wert);
+}
+
+void Spielfeld::ParameterHolen()
+{
+    protokoll(QStringLiteral("spielform parameter holen start"), 0);
+    // Values outside what the settings window writes are brought into range with a log line, so
+    // that no click is refused by the MIDI layer (its tag would then ride on another note).
+    auto imBereich = [this](const QString& schluessel, int wert, int unten, int oben) {
+        if (wert < unten || wert > oben) {
+            const int neu = begrenzt(wert, unten, oben);
+            protokoll(QStringLiteral("spielform einstellung ausserhalb: %1 %2 -> %3")
+                          .arg(schluessel).arg(wert).arg(neu), 0);
+            return neu;
+        }
+        return wert;
+    };
+    parameterZahl(QStringLiteral("FensterLeft"));
+    parameterZahl(QStringLiteral("FensterTop"));
+    Zeit_Fehler = imBereich(QStringLiteral("ZeitFehler"), parameterZahl(QStringLiteral("ZeitFehler")), 0, 300);
+    Metronom1 = imBereich(QStringLiteral("Metronom1"), parameterZahl(QStringLiteral("Metronom1")), 0, 127);
+    Metronom2 = imBereich(QStringLiteral("Metronom2"), parameterZahl(QStringLiteral("Metronom2")), 0, 127);
+    MetronomKanal = imBereich(QStringLiteral("MetronomKanal"), parameterZahl(QStringLiteral("MetronomKanal")), 0, 15);
+    MetronomLaut = imBereich(QStringLiteral("MetronomLaut"), parameterZahl(QStringLiteral("MetronomLaut")), 0, 127);
+    MusikLaut = imBereich(QStringLiteral("MusikLaut"), parameterZahl(QStringLiteral("MusikLaut")), 0, 127);
+    MusikKanal = imBereich(QStringLiteral("MusikKanal"), parameterZahl(QStringLiteral("MusikKanal")), 0, 15);
+    Spielstufe = imBereich(QStringLiteral("Spielstufe"), parameterZahl(QStringLiteral("Spielstufe")), 1, 20);
+    // A missing stretch (0) means the normal tempo, not a fallback tempo for every bar.
+    const int dehnung = parameterZahl(QStringLiteral("Zeitdehnung"));
+    Zeitdehnung = dehnung == 0 ? zeitmodell::kDehnungNormal
+                               : imBereich(QStringLiteral("Zeitdehnung"), dehnung, zeitmodell::kDehnungMin,
+                                           zeitmodell::kDehnungMax);
+    TastaturTonAn = parameterZahl(QStringLiteral("TastaturTonAn")) != 0 ? -1 : 0;
+    const int bewertung = imBereich(QStringLiteral("Bewertung"), parameterZahl(QStringLiteral("Bewertung")), -50, 50);
+    Bewertungsfaktor = float(double(bewertung) / 100.0 + 1.0);
+    AnzahlVersuche = begrenzt(parameterZahl(QStringLiteral("AnzahlVersuche")), 2, 5);
+    AnzahlVersucheMin = begrenzt(parameterZahl(QStringLiteral("AnzahlVersucheMin")), 2, 5);
+    protokoll(QStringLiteral("spielform parameter holen ende"), 0);
+}
+
+void Spielfeld::setMetronom(int nummer, int note)
+{
+    note = begrenzt(note, 0, 127);
+    if (nummer == 1)
+        Metronom1 = note;
+    else
+        Metronom2 = note;
+}
+
+void Spielfeld::setMusik_Kanal(int kanal)
+{
+    MusikKanal = begrenzt(kanal, 0, 15);
+}
+
+void Spielfeld::setMetronom_Kanal(int kanal)
+{
+    MetronomKanal = begrenzt(kanal, 0, 15);
+}
+
+// --- properties ---------------------------------------------------------------------------------
+
+int Spielfeld::GesamtProblem(int stufe)
+{
+    // Always reload: the level asked for is then the exercise measured.
+    AktSpiel.leeren();
+    m_dienste.umgebung->SpielLaden(AktSpiel, stufe, m_dienste.hauptfenster->AktSpielDatei());
+    m_stufen->NaechsterTakt(*this, -1);
+    const int anzahl = std::min(AktSpiel.Taktanzahl, SpielDaten::MaxTakte);
+    if (anzahl <= 0)
+        return 0;
+    double summe = 0;
+    for (int i = 1; i <= anzahl; ++i)
+        summe += AktSpiel.Takt[size_t(i)].GesamtSchwierigkeit;
+    return platform::vbInt(summe / anzahl);
+}
+
+QString Spielfeld::AktSpieleDatei()
+{
+    protokoll(QStringLiteral("Spieform Get AktSpieleDatei start "), 0);
+    const QString datei = m_dienste.hauptfenster->AktSpielDatei();
+    const QString ergebnis = datei.size() <= 4 ? QString() : datei.left(datei.size() - 4);
+    protokoll(QStringLiteral("Spieform Get AktSpieleDatei ende "), 0);
+    return ergebnis;
+}
+
+bool Spielfeld::setAktSpieleDatei(QString& name)
+{
+    if (m_dienste.umgebung->spielDateiExistiert(name)) {
+        m_aktSpieleDatei = name;
+        BeschreibungZeigen = -1;
+        return true;
+    }
+    name = m_aktSpieleDatei;
+    return false;
+}
+
+QString Spielfeld::AlleSpieleNamen(int n)
+{
+    protokoll(QStringLiteral("Spielform Alle Spielnamen start"), 0);
+    const QString liste = m_dienste.hauptfenster->AktSpielListe();
+    const int punkt = liste.lastIndexOf(QLatin1Char('.'));
+    const QString endung = punkt >= 0 ? liste.mid(punkt + 1).toUpper() : QString();
+    QString ergebnis;
+    if (endung == QLatin1String("VLS")) {
+        // A local record: asking for names must not replace the exercise being played.
+        SpielDaten satz;
+        m_dienste.umgebung->SpielLaden(satz, n, liste);
+        ergebnis = satz.name().trimmed();
+        if (ergebnis.isEmpty())
+            ergebnis = QStringLiteral("frei") + QString::number(n);
+    } else if (endung == QLatin1String("VLL")) {
+        if (platform::isPlainName(liste)) {
+            const QString datei = platform::resolveCi(m_dienste.umgebung->spieleordner(), liste);
+            ergebnis = platform::IniDatei::lesen(datei, QStringLiteral("Sammlung"),
+                                                 QStringLiteral("Spiel ") + QString::number(n));
+        }
+    } else if (endung == QLatin1String("VL1")) {
+        ergebnis = AktSpiel.name();
+    }
+    protokoll(QStringLiteral("Spielform Alle Spielnamen ende"), 0);
+    return platform::trimBlanks(ergebnis);
+}
+
+// --- window life --------------------------------------------------------------------------------
+
+int Spielfeld::aktivierungsNummer() const
+{
+    switch (AktuellerSpielMode) {
+    case ModusNachspielen:
+        return 2;
+    case ModusJustieren:
+    case ModusVelo:
+        return 9;
+    case ModusDrumTest:
+        return 0;
+    default:
+        return 7;
+    }
+}
+
+int Spielfeld::deaktivierungsNummer() const
+{
+    switch (AktuellerSpielMode) {
+    case ModusNachspielen:
+        return 2;
+    case ModusVelo:
+        return 9;
+    case ModusLeer:
+    case ModusErkennen:
+        return 7;
+    default:
+        return 0;
+    }
+}
+
+void Spielfeld::Aktiviert()
+{
+    const int nummer = aktivierungsNummer();
+    if (nummer != 0)
+        m_dienste.hauptfenster->TopIst(nummer);
+    if (AktuellerSpielMode == ModusJustieren || AktuellerSpielMode == ModusVelo) {
+        MitBeat = 0;
+        return;
+    }
+    MitBeat = parameterZahl(QStringLiteral("MitBeat"));
+    MitLaenge = parameterZahl(QStringLiteral("MitLänge"));
+}
+
+void Spielfeld::deaktivierungMelden()
+{
+    const int nummer = deaktivierungsNummer();
+    if (nummer != 0)
+        m_dienste.hauptfenster->TopWar(nummer);
+    // The pattern is read again at the next bar.
+    BeatAlt = QStringLiteral("!!!");
+}
+
+void Spielfeld::Deaktiviert()
+{
+    deaktivierungMelden();
+}
+
+// --- modes --------------------------------------------------------------------------------------
+
+void Spielfeld::SpielzeitSetzen(int sekunden)
+{
+    Spielzeitende = platform::roundHalfEven(m_dienste.wanduhr->sekundenSeitMitternacht() + sekunden);
+    m_spielzeitEndeMs = m_dienste.uhr->milliTime() + int64_t(sekunden) * 1000;
+    m_spielzeitAktiv = true;
+}
+
+bool Spielfeld::SpielzeitAbgelaufen()
+{
+    return m_spielzeitAktiv && m_dienste.uhr->milliTime() > m_spielzeitEndeMs;
+}
+
+void Spielfeld::SpielMode()
+{
+    SpielzeitSetzen(zeitmodell::spielzeitSekunden(parameterZahl(QStringLiteral("MaximaleSpielzeit"))));
+    AktuellerSpielMode = ModusNachspielen;
+    Beendet = 0;
+    ParameterHolen();
+    m_anzeige->zeigen();
+    gesamt = QStringLiteral("0");
+    ErgebnisSumme = 0;
+    AnzahlRunden = 0;
+    Justierfehler = platform::roundHalfEven(double(Zeit_Fehler) / 10.0);
+    ZeitFenster = parameterZahl(QStringLiteral("ZeitFenster"));
+    m_anzeige->dehnbalken(ZeitFenster == 1, platform::roundHalfEven(double(Zeitdehnung) / 5.0));
+    m_anzeige->ergebnisseGeaendert();
+    m_anzeige->nachrichtenVerarbeiten();
+
+    AktSpiel.leeren();
+    m_dienste.umgebung->SpielLaden(AktSpiel, Spielstufe, m_dienste.hauptfenster->AktSpielDatei());
+    if (AktSpiel.Name[0] == 0) {
+        protokoll(QStringLiteral("spielform spiel ohne namen"), 0);
+        cmdExit_Click();
+        return;
+    }
+    // The bar choice needs five bars; fewer would leave no bar to play (entry 0 has no metre).
+    AktSpiel.Taktanzahl = AktSpiel.TaktanzahlZaehlen();
+    if (AktSpiel.Taktanzahl < 5) {
+        spielAbbrechen(QStringLiteral("spielform weniger als 5 takte: %1").arg(AktSpiel.Taktanzahl));
+        return;
+    }
+    if (BeschreibungZeigen == -1) {
+        BeschreibungZeigen = 0;
+        if (uchar(AktSpiel.Beschreibung[0]) > 1)
+            AktSpiel.setBeschreibung(m_anzeige->beschreibungZeigen(AktSpiel.beschreibung()));
+    }
+    m_anzeige->titelSetzen(AktSpiel.name());
+    m_stufen->NaechsterTakt(*this, -1);
+    Testen_Click();
+    if (AktuellerSpielMode != ModusNachspielen)
+        return; // the first bar could not be set up
+    startknopf_Click();
+    m_dienste.hauptfenster->ToolButtonFreigeben(5, false);
+}
+
+void Spielfeld::spielAbbrechen(const QString& grund)
+{
+    protokoll(grund, 0);
+    auto& t = t_call();
+    m_dienste.hauptfenster->kurzbox(t.translation(60035), t.translation(50015) + t.translation(62502), 4, 5);
+    // Nothing was played: no points, no automatic exercises, no end window.
+    beendenIntern(false);
+}
+
+void Spielfeld::cmdExit_Click()
+{
+    beendenIntern(true);
+}
+
+void Spielfeld::beendenIntern(bool auswerten)
+{
+    SpielLaeuft = 0;
+    Beendet = -1;
+    GesamtePunkte = 0;
+    m_spielzeitAktiv = false;
+    m_dienste.midi->Midiport_Zu();
+    switch (AktuellerSpielMode) {
+    case ModusJustieren:
+        m_stufen->justierungZurueck(*this, Justierfehler);
+        m_dienste.midi->Midiport_Zu();
+        m_anzeige->verstecken();
+        break;
+    case ModusNachspielen:
+        if (auswerten) {
+            GesamtePunkte = boxZahl(gesamt);
+            m_stufen->AutomatikSpieleSchreiben(*this);
+        }
+        m_anzeige->verstecken();
+        if (auswerten)
+            m_stufen->SpielendeZeigen(*this);
+        break;
+    case ModusDrumTest:
+        m_anzeige->verstecken();
+        break;
+    default:
+        AnzahlRunden = 0;
+        ZeitbalkenTop = 300;
+        m_anzeige->nachrichtenVerarbeiten();
+        m_dienste.midi->Midiport_Zu();
+        m_anzeige->verstecken();
+        break;
+    }
+    m_dienste.hauptfenster->SymbolleisteAn();
+    deaktivierungMelden();
+    AktuellerSpielMode = ModusLeer;
+    m_anzeige->balkenTimerStoppen();
+}
+
+// --- commands -----------------------------------------------------------------------------------
+
+void Spielfeld::startknopf_Click()
+{
+    ErsterSchlag = -1;
+    m_anzeige->fokus();
+    if (AktuellerSpielMode != ModusNachspielen) {
+        m_stufen->VierTakteAufgabe(*this);
+        m_anzeige->nachrichtenVerarbeiten();
+        Warteschlangenzeit = 200;
+        m_dienste.midi->Midi_Ton_Schlange_Reset();
+        MusikSetzen();
+        return;
+    }
+    const SpielTakt& e = aktuellerEintrag();
+    MetronomAbstand = zeitmodell::metronomAbstand(AktTaktDaten.Nenner, e.Metronom);
+    MsProTakt = zeitmodell::msProTakt(e.Zaehler, e.Nenner, Tempo);
+    TicksProTakt = zeitmodell::ticksProTakt(e.Zaehler, e.Nenner);
+    if (SpielLaeuft == 0) {
+        m_dienste.midi->midi_reset();
+        SpielLaeuft = -1;
+        Warteschlangenzeit = 200;
+        MusikSortieren(0);
+        m_dienste.midi->Midi_Ton_Schlange_Reset();
+        MusikSetzen();
+    }
+    ZeilenY = RundeNr * ZeilenAbstand + ZeilenAnfang;
+    RundeNr = AnzahlVersuche;
+}
+
+void Spielfeld::stopknopf_Click()
+{
+    m_anzeige->fokus();
+    SpielLaeuft = 0;
+    Warteschlangenzeit = 200;
+}
+
+void Spielfeld::hoeren_Click()
+{
+    m_anzeige->fokus();
+    if (VorspielRunden > 0) {
+        VorspielRunden = 0;
+    } else {
+        VorspielZustand = 3;
+        switch (aktuellerEintrag().Mitspielen) {
+        case 0:
+            VorspielRunden = 0;
+            break;
+        case 1:
+            VorspielRunden = 99;
+            break;
+        case 2:
+            VorspielRunden = 3;
+            MaxPunkte = platform::roundHalfEven(MaxPunkte * 0.7);
+            break;
+        case 3:
+            VorspielRunden = 1;
+            MaxPunkte = platform::roundHalfEven(MaxPunkte * 0.9);
+            break;
+        default:
+            VorspielRunden = 44;
+            break;
+        }
+    }
+    Punkte = QString::number(platform::vbInt(MaxPunkte * 0.85));
+    m_anzeige->ergebnisseGeaendert();
+    MusikSortieren(1);
+}
+
+void Spielfeld::MetroKlick()
+{
+    m_anzeige->fokus();
+    MetronomAn = 1 - m_dienste.hauptfenster->ToolButtonStatus(9);
+    MusikSortieren(1);
+}
+
+void Spielfeld::Testen_Click()
+{
+    switch (AktuellerSpielMode) {
+    case ModusNachspielen:
+        VorspielRunden = 0;
+        m_anzeige->fokus();
+        SummenfensterFarbe = 0xFFFFFF;
+        m_anzeige->ergebnisseGeaendert();
+        TaktVorbereiten();
+        break;
+    case ModusJustieren:
+        m_anzeige->fokus();
+        TaktVorbereiten();
+        break;
+    case ModusDrumTest:
+        TaktVorbereiten();
+        break;
+    case ModusErkennen:
+        m_anzeige->fokus();
+        m_stufen->VierTakteAufgabe(*this);
+        break;
+    default:
+        break;
+    }
+    RundeNr = AnzahlVersuche;
+    ZeilenY = AnzahlVersuche * ZeilenAbstand + ZeilenAnfang;
+}
+
+void Spielfeld::tempoAnzeigen()
+{
+    m_dienste.hauptfenster->setMetronomPeriode(zeitmodell::metronomPeriode(Tempo));
+}
+
+void Spielfeld::scrZeitdehnung_Change(int wert)
+{
+    wert = begrenzt(wert, 10, 30);
+    Zeitdehnung = wert * 5;
+    const SpielTakt& e = aktuellerEintrag();
+    Tempo = zeitmodell::tempoAusDehnung(e.TempoBis, Zeitdehnung);
+    tempoAnzeigen();
+    if (e.Zaehler > 0) {
+        MsProTakt = zeitmodell::msProTakt(e.Zaehler, e.Nenner, Tempo);
+        MsProTick = zeitmodell::msProTick(int(MsProTakt), TicksProTakt);
+        MusikSortieren(AktuellerSpielMode != ModusNachspielen ? 1 : 0);
+    }
+}
+
+// --- timing -------------------------------------------------------------------------------------
+
+bool Spielfeld::eintragSpielbar(int index, QString& grund) const
+{
+    if (index < 1 || index > SpielDaten::MaxTakte) {
+        grund = QStringLiteral("kein takt (index %1)").arg(index);
+        return false;
+    }
+    const SpielTakt& e = AktSpiel.Takt[size_t(index)];
+    if (!zeitmodell::taktartGueltig(e.Zaehler, e.Nenner)) {
+        grund = QStringLiteral("taktart %1/%2 unbrauchbar (takt %3)").arg(e.Zaehler).arg(e.Nenner).arg(index);
+        return false;
+    }
+    if (e.Laenge < 1 || e.Laenge > kMaxTaktLaenge) {
+        grund = QStringLiteral("taktlaenge %1 unbrauchbar (takt %2)").arg(e.Laenge).arg(index);
+        return false;
+    }
+    return true;
+}
+
+void Spielfeld::TaktZeitenBerechnen()
+{
+    const SpielTakt& e = aktuellerEintrag();
+    Tempo = zeitmodell::tempoAusDehnung(e.TempoBis, Zeitdehnung);
+    MsProTakt = zeitmodell::msProTakt(e.Zaehler, e.Nenner, Tempo);
+    TicksProTakt = zeitmodell::ticksProTakt(e.Zaehler, e.Nenner);
+    MetronomAbstand = zeitmodell::metronomAbstand(e.Nenner, e.Metronom);
+    if (MetronomAbstand <= 0)
+        protokoll(QStringLiteral("spielform metronom code ausserhalb: %1 (ohne klick)").arg(e.Metronom), 0);
+    MsProTick = zeitmodell::msProTick(int(MsProTakt), TicksProTakt);
+}
+
+int Spielfeld::TrefferTick(int64_t t) const
+{
+    return zeitmodell::trefferTick(t, Taktbeginn, Zeit_Fehler, MsProTick);
+}
+
+void Spielfeld::ZeitbalkenKleiner(int betrag)
+{
+    if (Beendet)
+        return;
+    ZeitbalkenTop += betrag;
+    if (ZeitbalkenTop > 2600)
+        m_stufen->zeitbalkenAbgelaufen(*this);
+}
+
+// --- next-bar set-up ----------------------------------------------------------------------------
+
+void Spielfeld::TaktVorbereiten()
+{
+    if (SpielzeitAbgelaufen())
+        cmdExit_Click();
+    m_stufen->spielzufallNachbereiten(*this);
+    m_dienste.zufall->saat(m_dienste.wanduhr->sekundenSeitMitternacht());
+
+    const bool sondermodus = AktuellerSpielMode == ModusJustieren || AktuellerSpielMode == ModusDrumTest;
+    if (sondermodus) {
+        m_stufen->sondertaktWaehlen(*this);
+    } else {
+        AktTakt = m_stufen->NaechsterTakt(*this, 0);
+        m_stufen->RundeVergessen(*this);
+    }
+    QString grund;
+    if (!eintragSpielbar(AktTakt, grund)) {
+        // No usable bar: end the mode with a notice instead of dividing by a zero metre.
+        if (AktuellerSpielMode != ModusLeer)
+            spielAbbrechen(QStringLiteral("spielform takt nicht spielbar: ") + grund);
+        else
+            protokoll(QStringLiteral("spielform takt nicht spielbar: ") + grund, 0);
+        return;
+    }
+    TaktZeitenBerechnen();
+
+    const int kennung = sondermodus ? 75 : aktuellerEintrag().Kennung;
+    m_dienste.umgebung->TaktLaden(AktTaktDaten, kennung);
+
+    if (MitBeat == 1) {
+        BeatLaden(aktuellerEintrag().schlagzeugMuster());
+    } else {
+        MetronomAn = 1;
+        m_dienste.hauptfenster->setToolButtonStatus(9, 0);
+    }
+    tempoAnzeigen();
+
+    m_stufen->taktGeladen(*this);
+    MusikSortieren(0);
+
+    MaxPunkte = platform::vbInt(std::sqrt(double(Bewertungsfaktor)) * AktTaktDaten.GesamtSchwierigkeit * 5);
+    Punkte = QString::number(platform::vbInt(MaxPunkte * 0.85));
+    Erreicht = Summenfenster;
+    gesamt = QString::number(boxZahl(gesamt) + boxZahl(Summenfenster));
+    Summenfenster = QStringLiteral("0");
+    m_anzeige->ergebnisseGeaendert();
+
+    if (sondermodus && SpielLaeuft == 0) {
+        VorspielRunden = 99;
+        m_dienste.midi->midi_reset();
+        Warteschlangenzeit = 200;
+        ErsterSchlag = -1;
+        MusikSortieren(0);
+        m_dienste.midi->Midi_Ton_Schlange_Reset();
+        SpielLaeuft = -1;
+        MusikSetzen();
+    }
+}
+
+// --- scheduling ---------------------------------------------------------------------------------
+
+int Spielfeld::ereignisZahl() const
+{
+    int i = 0;
+    while (i < kMaxMusikEreignisse && MusikEreignisse[size_t(i)].start != -1)
+        ++i;
+    return i;
+}
+
+void Spielfeld::klickEreignisse(int l2, int& i, int klickLaut)
+{
+    // Clicks carry the tags that drive the exercise, so they are placed first and always fit.
+    // A metronome code without clicks per beat still gets silent carriers on the beats.
+    int abstand = MetronomAbstand;
+    if (abstand <= 0) {
+        abstand = zeitmodell::schlagAbstand(AktTaktDaten.Nenner > 0 ? AktTaktDaten.Nenner : aktuellerEintrag().Nenner);
+        klickLaut = 1;
+    }
+    // Room for the clicks below l2, the tag-1 carrier and the downbeat.
+    const int platz = kMaxMusikEreignisse - i - 2;
+    if ((l2 - 1) / abstand > platz)
+        abstand = (l2 + platz - 1) / platz;
+    const int v = l2 - abstand;
+    const bool zweiTakte = AktTaktDaten.ZweiTakte == 1;
+    bool meldung1 = false;
+    int letzterVorEnde = -1;
+    auto klick = [&](int e, int note, int tag) {
+        const int start = platform::roundHalfEven(e * MsProTick);
+        MusikEreignisse[size_t(i++)] = {start, note, start + 20, tag, MetronomKanal, klickLaut};
+    };
+    for (int e = abstand; e < l2; e += abstand) {
+        if (e == v) {
+            klick(e, Metronom2, MeldungNaechsterDurchgang);
+            meldung1 = true;
+        } else if (zweiTakte && e * 2 == l2) {
+            klick(e, Metronom1, MeldungTaktmitte);
+        } else {
+            klick(e, Metronom2, MeldungKeine);
+        }
+        letzterVorEnde = i - 1;
+    }
+    if (!meldung1) {
+        // The bar length is no multiple of the interval (or shorter than it): the next pass is
+        // still queued from the last click before the end, or from the start of the pass.
+        if (letzterVorEnde >= 0 && MusikEreignisse[size_t(letzterVorEnde)].tag == MeldungKeine) {
+            MusikEreignisse[size_t(letzterVorEnde)].tag = MeldungNaechsterDurchgang;
+        } else {
+            MusikEreignisse[size_t(i++)] = {0, Metronom2, 20, MeldungNaechsterDurchgang, MetronomKanal, 1};
+        }
+    }
+    klick(l2, Metronom1, MeldungTaktbeginn);
+}
+
+void Spielfeld::MusikSortieren(int flag)
+{
+    MsProTick = zeitmodell::msProTick(int(MsProTakt), TicksProTakt);
+    const int l2 = 2 * aktuellerEintrag().Laenge;
+    int i = 0;
+    if (l2 <= 0 || l2 > 2 * kMaxTaktLaenge || !(MsProTick > 0.0)) {
+        protokoll(QStringLiteral("spielform ereignisliste leer: laenge %1, ms pro tick %2").arg(l2).arg(MsProTick), 0);
+        MusikEreignisse[0].start = -1;
+        return;
+    }
+    // A silenced metronome still sends its clicks (at velocity 1) because they carry the tags.
+    const int klickLaut = MetronomAn == 1 ? std::max(1, MetronomLaut) : 1;
+    if (ErsterSchlag == -1) {
+        ErsterSchlag = 0;
+        MusikEreignisse[0] = {0, Metronom1, 20, MeldungTaktbeginn, MetronomKanal, klickLaut};
+        i = 1;
+    }
+    klickEreignisse(l2, i, klickLaut);
+
+    bool gekuerzt = false;
+    if (MitBeat == 1) {
+        const int n = std::min<int>(int(BeatEreignisse.size()), 91);
+        for (int k = 0; k < n; ++k) {
+            const BeatEreignis& b = BeatEreignisse[size_t(k)];
+            if (b.Note == 0)
+                break;
+            if (b.Tick >= l2)
+                continue;
+            if (i >= kMaxMusikEreignisse) {
+                gekuerzt = true;
+                break;
+            }
+            const int start = platform::roundHalfEven(b.Tick * MsProTick + 1);
+            MusikEreignisse[size_t(i++)] = {start, b.Note, start + 10, MeldungKeine, MetronomKanal, b.Velocity};
+        }
+    }
+    if (flag == 1) {
+        static constexpr int kStufe[5] = {0, 2, 4, 5, 7};
+        for (int k = 1; k < TaktDaten::AnzahlElemente; ++k) {
+            const TaktElement& el = AktTaktDaten.Element[size_t(k)];
+            if (el.Nr == 0)
+                break;
+            if (el.Typ != TaktElement::Ton)
+                continue;
+            if (el.Pos < 0 || el.Pos > kMaxTaktLaenge || el.Lang < 0 || el.Lang > kMaxTaktLaenge)
+                continue;
+            if (i >= kMaxMusikEreignisse) {
+                gekuerzt = true;
+                break;
+            }
+            const int start = platform::roundHalfEven(2 * el.Pos * MsProTick + 15);
+            int note = 38;
+            int ende = 0;
+            if (MusikKanal == 9) {
+                ende = platform::roundHalfEven(2 * el.Pos * MsProTick + 15 + 20);
+            } else {
+                note = 48 + ((el.Tonhoehe >= 1 && el.Tonhoehe <= 4) ? kStufe[el.Tonhoehe] : 0);
+                ende = platform::roundHalfEven((2 * el.Pos + 2 * el.Lang) * MsProTick - 15);
+                // A very short note would get no note-off at all and keep sounding.
+                ende = std::max(ende, start + 10);
+            }
+            MusikEreignisse[size_t(i++)] = {start, note, ende, MeldungKeine, MusikKanal, MusikLaut};
+        }
+    }
+    if (gekuerzt && !m_ueberlaufGemeldet) {
+        m_ueberlaufGemeldet = true;
+        protokoll(QStringLiteral("spielform ereignisliste voll: %1 ereignisse").arg(kMaxMusikEreignisse), 0);
+    }
+    MusikEreignisse[size_t(i)].start = -1;
+    std::stable_sort(MusikEreignisse.begin(), MusikEreignisse.begin() + i,
+                     [](const MusikEreignis& a, const MusikEreignis& b) { return a.start < b.start; });
+}
+
+void Spielfeld::MusikSetzen()
+{
+    if (VorspielZustand == 3)
+        VorspielZustand = 1;
+    if (VorspielZustand == 1) {
+        if (VorspielRunden <= 0) {
+            MusikSortieren(0);
+            m_dienste.hauptfenster->setToolButtonStatus(8, 1);
+            VorspielZustand = 0;
+        }
+        --VorspielRunden;
+    }
+    if (SpielLaeuft != -1)
+        return;
+    if (!(MsProTakt > 0)) {
+        protokoll(QStringLiteral("spielform kein durchgang: taktlaenge 0 ms"), 0);
+        return;
+    }
+    SpielfeldMidi& midi = *m_dienste.midi;
+    const int w = Warteschlangenzeit;
+    midi.Midi_Sound_Schlange(w, BeatProgramm, MetronomKanal);
+    for (int k = 0; k < kMaxMusikEreignisse; ++k) {
+        const MusikEreignis& e = MusikEreignisse[size_t(k)];
+        if (e.start == -1)
+            break;
+        if (e.tag > 0)
+            midi.Message(e.tag);
+        midi.Midi_Ton_Schlange(w + e.start, e.note, e.velocity, w + e.ende, e.kanal);
+    }
+    Warteschlangenzeit = platform::roundHalfEven(w + MsProTakt);
+}
+
+void Spielfeld::MessageBei(int tag, std::chrono::steady_clock::time_point gespielt)
+{
+    Message(tag, m_dienste.uhr->ausSteady(gespielt));
+}
+
+void Spielfeld::Message(int tag, int64_t gespieltMs)
+{
+    protokoll(QStringLiteral("Midi Message flag:") + QString::number(tag) + QStringLiteral(" Milli: ")
+                  + QString::number(m_dienste.uhr->milliTime()),
+              1);
+    if (AktuellerSpielMode == ModusErkennen) {
+        if (tag == MeldungNaechsterDurchgang) {
+            if (ZeitbalkenTop > 2600)
+                m_stufen->VierTakteAufgabe(*this);
+            if (Geloest == -1)
+                m_stufen->VierTakteAufgabe(*this);
+            MusikSetzen();
+            Geloest = 0;
+            KlickZahl = 0;
+        } else if (tag == MeldungTaktbeginn) {
+            ZeitbalkenKleiner(300);
+        }
+        return;
+    }
+    if (Beendet)
+        return;
+    switch (tag) {
+    case MeldungNaechsterDurchgang:
+        SchussInRundeGemerkt = SchussInRunde == -1 ? -1 : 0;
+        MusikSetzen();
+        break;
+    case MeldungTaktbeginn:
+        EinserTick = 0;
+        EinserSichtbar = true;
+        m_anzeige->einserMarker(true, EinserTick);
+        if (m_dienste.einsertimer)
+            m_dienste.einsertimer->start(250, [this] { EinsertimerAbgelaufen(); });
+        if (SchussInRundeGemerkt == -1) {
+            SchussInRunde = 0;
+            SchussInRundeGemerkt = 0;
+        }
+        // The time the downbeat was played, not the time this thread got to it.
+        Taktbeginn = gespieltMs;
+        break;
+    case MeldungTaktmitte:
+        EinserTick = AktTaktDaten.Laenge - 2;
+        EinserSichtbar = true;
+        m_anzeige->einserMarker(true, EinserTick);
+        if (m_dienste.einsertimer)
+            m_dienste.einsertimer->start(250, [this] { EinsertimerAbgelaufen(); });
+        break;
+    default:
+        break;
+    }
+}
+
+void Spielfeld::EinsertimerAbgelaufen()
+{
+    if (m_dienste.einsertimer)
+        m_dienste.einsertimer->stop();
+    EinserSichtbar = false;
+    m_anzeige->einserMarker(false, EinserTick);
+}
+
+// --- drum pattern -------------------------------------------------------------------------------
+
+void Spielfeld::BeatLaden(const QString& rohname)
+{
+    const QString name = platform::trimBlanks(rohname);
+    const int zaehler = AktTaktDaten.Zaehler;
+    const int nenner = AktTaktDaten.Nenner;
+    if (BeatAlt == name && BeatTaktZaehler == zaehler && BeatTaktNenner == nenner && BeatNeu != -1)
+        return;
+
+    auto keinMuster = [this] {
+        Beatfile.clear();
+        MetronomAn = 1;
+        m_dienste.hauptfenster->setToolButtonStatus(9, 0);
+        BeatEreignisse.assign(1, {999, 0, 127});
+        BeatProgramm = 0;
+    };
+
+    if (BeatNeu == -1) {
+        BeatNeu = 0;
+        BeatTextAnwenden(Beatfile);
+        return;
+    }
+    if (name.isEmpty()) {
+        keinMuster();
+        return;
+    }
+    if (name == QLatin1String("DEFAULT")) {
+        BeatTaktZaehler = zaehler;
+        BeatTaktNenner = nenner;
+        const QString pfad = OptimalerTakt(zaehler, nenner, *m_dienste.umgebung, m_dienste.protokoll);
+        QString text;
+        QFile f(pfad);
+        if (QFileInfo(pfad).isFile() && f.open(QIODevice::ReadOnly))
+            text = platform::fromCodePage(f.readAll());
+        Beatfile = text;
+        BeatTextAnwenden(Beatfile);
+        return;
+    }
+    // The name comes from an exercise file: it must stay inside the pattern folder.
+    if (!platform::isPlainName(name + QStringLiteral(".DRM"))) {
+        protokoll(QStringLiteral("spielform schlagzeugmuster kein einfacher name: ") + name, 0);
+        keinMuster();
+        return;
+    }
+    const QString programm = m_dienste.umgebung->programmPfad();
+    const QString daten = platform::resolveCi(programm, QStringLiteral("Daten")) + QLatin1Char('/');
+    QString p = platform::resolveCi(daten, name + QStringLiteral(".DRM"));
+    if (!QFileInfo(p).isFile()) {
+        const int modus = m_dienste.umgebung->programmModus();
+        const QString netz = m_dienste.umgebung->netzwerkOrdner();
+        bool kopiert = false;
+        if ((modus == 3 || modus == 4) && !netz.isEmpty()) {
+            const QString netzDaten = platform::resolveCi(netz, QStringLiteral("Daten")) + QLatin1Char('/');
+            const QString quelle = platform::resolveCi(netzDaten, name + QStringLiteral(".DRM"));
+            if (QFileInfo(quelle).isFile()) {
+                QFile::remove(p);
+                kopiert = QFile::copy(quelle, p);
+                if (!kopiert)
+                    protokoll(QStringLiteral("spielform schlagzeugmuster nicht kopiert: ") + quelle, 0);
+            }
+        }
+        if (!kopiert) {
+            protokoll(QStringLiteral("spielform schlagzeugmuster fehlt: ") + name, 0);
+            keinMuster();
+            return;
+        }
+    }
+    BeatAlt = name;
+    BeatTaktZaehler = zaehler;
+    BeatTaktNenner = nenner;
+    QString text;
+    QFile f(p);
+    if (f.open(QIODevice::ReadOnly))
+        text = platform::fromCodePage(f.readAll());
+    Beatfile = platform::trimBlanks(text);
+    BeatTextAnwenden(Beatfile);
+}
+
+void Spielfeld::BeatTextAnwenden(const QString& text)
+{
+    const BeatInhalt inhalt = BeatText::lesen(text);
+    BeatProgramm = inhalt.programm;
+    BeatEreignisse = inhalt.ereignisse;
+    if (inhalt.ereignisseGekuerzt)
+        protokoll(QStringLiteral("spielform schlagzeugmuster gekuerzt auf %1 noten").arg(BeatText::kMaxEreignisse), 0);
+    if (inhalt.tempoVerworfen)
+        protokoll(QStringLiteral("spielform schlagzeugmuster tempo 0 uebergangen"), 0);
+    if (inhalt.metronomAn >= 0) {
+        MetronomAn = inhalt.metronomAn;
+        m_dienste.hauptfenster->setToolButtonStatus(9, 1 - MetronomAn);
+    }
+    if (inhalt.tempo > 0) {
+        const SpielTakt& e = aktuellerEintrag();
+        const int ms = zeitmodell::msProTakt(e.Zaehler, e.Nenner, inhalt.tempo);
+        if (ms > 0) {
+            Tempo = inhalt.tempo;
+            MsProTakt = ms;
+            MsProTick = zeitmodell::msProTick(ms, TicksProTakt);
+            MusikSortieren(0);
+        }
+    }
+}
