@@ -158,6 +158,7 @@ void Translation_Class::TextTabelleLesen(bool sortieren)
     if (!QFileInfo::exists(pfad) || !lesen(pfad, bytes))
         return;   // the table keeps what it held
     log(QStringLiteral("geöffnet"));
+    textGroesse_ = 11;   // the shipped texts are always shown at 11, whatever header 6 says
 
     const QList<QByteArray> zeilen = zeilenAus(bytes);
     const int cs = charsetVorab(zeilen, true);
@@ -200,7 +201,7 @@ void Translation_Class::TextTabelleLesen(bool sortieren)
             switch (ganzeZahl(nummer)) {
             case 1: sprache_ = wert; break;
             case 5: systemFont_ = wert; break;
-            case 6: textGroesse_ = 11; break;   // the shipped texts are always shown at 11
+            case 6: break;
             case 7: systemCharset_ = ganzeZahl(fuehrendeZahl(wert)); break;
             default: break;
             }
