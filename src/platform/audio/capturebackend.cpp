@@ -1,0 +1,257 @@
+#include "platform/audio/capturebackend.h"
+
+#include <alsa/asoundlib.h>
+#include <portaudio.h>
+
+#include <QThread>
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+
+namespace platform::audio {
+
+namespace {
+
+void alsaStill(const char*, int, const char*, int, const char*, ...) {}
+
+std::mutex& paMutex()
+{
+    static std::mutex m;
+    return m;
+}
+int& paNutzer()
+{
+    static int n = 0;
+    return n;
+}
+
+QString paText(PaError e)
+{
+    QString t = QString::fromLocal8Bit(Pa_GetErrorText(e));
+    if (e == paUnanticipatedHostError) {
+        const PaHostErrorInfo* h = Pa_GetLastHostErrorInfo();
+        if (h && h->errorText && *h->errorText)
+            t += QStringLiteral(": ") + QString::fromLocal8Bit(h->errorText);
+    }
+    return t;
+}
+
+PaHostApiIndex alsaApi() { return Pa_HostApiTypeIdToHostApiIndex(paALSA); }
+
+std::vector<PaDeviceIndex> alsaEingaenge()
+{
+    std::vector<PaDeviceIndex> r;
+    const PaHostApiIndex api = alsaApi();
+    if (api < 0)
+        return r;
+    const PaDeviceIndex n = Pa_GetDeviceCount();
+    for (PaDeviceIndex i = 0; i < n; ++i) {
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+        if (info && info->hostApi == api && info->maxInputChannels > 0)
+            r.push_back(i);
+    }
+    return r;
+}
+
+// Blocking reads through polling, so that a device that stops delivering (unplugged, taken
+// away by the sound server) ends the run with an error instead of hanging the worker.
+class PortAudioSource : public SampleSource {
+public:
+    PortAudioSource(PaStream* s, int rate, double latency) : stream_(s), rate_(rate), latenz_(latency) {}
+    ~PortAudioSource() override
+    {
+        Pa_AbortStream(stream_);
+        Pa_CloseStream(stream_);
+    }
+    int sampleRate() const override { return rate_; }
+    void beginnen() override
+    {
+        SampleSource::beginnen();
+        gelesen_ = 0;
+    }
+    long lesen(float* buffer, long count, QString& error) override
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            const long avail = Pa_GetStreamReadAvailable(stream_);
+            if (avail < 0) {
+                error = QStringLiteral("The audio device failed: %1").arg(paText(PaError(avail)));
+                return -1;
+            }
+            if (avail >= count)
+                break;
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(2)) {
+                error = QStringLiteral("The audio device stopped delivering sound.");
+                return -1;
+            }
+            QThread::usleep(1000);
+        }
+        const PaError e = Pa_ReadStream(stream_, buffer, static_cast<unsigned long>(count));
+        if (e != paNoError && e != paInputOverflowed) {
+            error = QStringLiteral("The audio device failed: %1").arg(paText(e));
+            return -1;
+        }
+        gelesen_ += count;
+        uhrNachfuehren();
+        return count;
+    }
+    Zeitpunkt zeitVonSample(int64_t sample) const override
+    {
+        return ursprung_ + std::chrono::nanoseconds(sample * 1'000'000'000LL / rate_);
+    }
+
+private:
+    // The time of sample 0: the earliest "now minus what was read" over the last seconds, less
+    // the input latency. The minimum drops the scheduling delay of each read; the window
+    // follows a slow drift between the sound card's clock and the steady clock.
+    void uhrNachfuehren()
+    {
+        const auto jetzt = std::chrono::steady_clock::now();
+        const auto kandidat = jetzt - std::chrono::nanoseconds(gelesen_ * 1'000'000'000LL / rate_)
+                              - std::chrono::nanoseconds(static_cast<int64_t>(latenz_ * 1e9));
+        fenster_.push_back(kandidat);
+        if (fenster_.size() > 400)
+            fenster_.pop_front();
+        ursprung_ = *std::min_element(fenster_.begin(), fenster_.end());
+    }
+
+    PaStream* stream_;
+    int rate_;
+    double latenz_;
+    int64_t gelesen_ = 0;
+    std::deque<Zeitpunkt> fenster_;
+    Zeitpunkt ursprung_{};
+};
+
+} // namespace
+
+QString KeinGeraetBackend::fehlertext()
+{
+    return QStringLiteral("No audio input device found. Connect a microphone and choose it in the list.");
+}
+
+bool KeinGeraetBackend::pruefen(int, int, QString& error)
+{
+    error = fehlertext();
+    return false;
+}
+
+std::unique_ptr<SampleSource> KeinGeraetBackend::oeffnen(int, int, int, QString& error)
+{
+    error = fehlertext();
+    return nullptr;
+}
+
+PortAudioBackend::PortAudioBackend()
+{
+    std::lock_guard<std::mutex> lock(paMutex());
+    // ALSA reports every missing card and plug-in on stderr while PortAudio probes.
+    snd_lib_error_set_handler(alsaStill);
+    if (paNutzer() == 0) {
+        const PaError e = Pa_Initialize();
+        if (e != paNoError) {
+            initFehler_ = QStringLiteral("The audio system could not be started: %1").arg(paText(e));
+            return;
+        }
+    }
+    ++paNutzer();
+    bereit_ = true;
+}
+
+PortAudioBackend::~PortAudioBackend()
+{
+    std::lock_guard<std::mutex> lock(paMutex());
+    if (bereit_ && --paNutzer() == 0)
+        Pa_Terminate();
+}
+
+QStringList PortAudioBackend::eingaenge()
+{
+    QStringList r;
+    if (!bereit_)
+        return r;
+    for (PaDeviceIndex i : alsaEingaenge())
+        r << QString::fromLocal8Bit(Pa_GetDeviceInfo(i)->name);
+    return r;
+}
+
+int PortAudioBackend::paGeraet(int device, QString& error)
+{
+    if (!bereit_) {
+        error = initFehler_;
+        return paNoDevice;
+    }
+    const auto liste = alsaEingaenge();
+    if (device == 0) {
+        const PaHostApiIndex api = alsaApi();
+        const PaHostApiInfo* info = api >= 0 ? Pa_GetHostApiInfo(api) : nullptr;
+        PaDeviceIndex d = info ? info->defaultInputDevice : paNoDevice;
+        if (d == paNoDevice && !liste.empty())
+            d = liste.front();
+        if (d == paNoDevice)
+            error = KeinGeraetBackend::fehlertext();
+        return d;
+    }
+    if (device < 0 || device > static_cast<int>(liste.size())) {
+        error = liste.empty() ? KeinGeraetBackend::fehlertext()
+                              : QStringLiteral("There is no audio input number %1.").arg(device);
+        return paNoDevice;
+    }
+    return liste[static_cast<std::size_t>(device - 1)];
+}
+
+bool PortAudioBackend::pruefen(int device, int sampleRate, QString& error)
+{
+    const PaDeviceIndex d = paGeraet(device, error);
+    if (d == paNoDevice)
+        return false;
+    PaStreamParameters in{};
+    in.device = d;
+    in.channelCount = 1;
+    in.sampleFormat = paFloat32;
+    in.suggestedLatency = Pa_GetDeviceInfo(d)->defaultLowInputLatency;
+    const PaError e = Pa_IsFormatSupported(&in, nullptr, sampleRate);
+    if (e != paFormatIsSupported) {
+        error = QStringLiteral("The audio input \"%1\" cannot record: %2")
+                    .arg(QString::fromLocal8Bit(Pa_GetDeviceInfo(d)->name), paText(e));
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<SampleSource> PortAudioBackend::oeffnen(int device, int sampleRate, int framesPerRead,
+                                                        QString& error)
+{
+    const PaDeviceIndex d = paGeraet(device, error);
+    if (d == paNoDevice)
+        return nullptr;
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(d);
+    PaStreamParameters in{};
+    in.device = d;
+    in.channelCount = 1;
+    in.sampleFormat = paFloat32;
+    in.suggestedLatency = info->defaultLowInputLatency;
+    // The wanted rate first, then the device's own.
+    for (double rate : {static_cast<double>(sampleRate), info->defaultSampleRate}) {
+        PaStream* s = nullptr;
+        PaError e = Pa_OpenStream(&s, &in, nullptr, rate, static_cast<unsigned long>(framesPerRead),
+                                  paClipOff, nullptr, nullptr);
+        if (e == paNoError) {
+            e = Pa_StartStream(s);
+            if (e == paNoError) {
+                const PaStreamInfo* si = Pa_GetStreamInfo(s);
+                return std::make_unique<PortAudioSource>(s, static_cast<int>(rate),
+                                                         si ? si->inputLatency : 0.0);
+            }
+            Pa_CloseStream(s);
+        }
+        error = QStringLiteral("The audio input \"%1\" cannot be opened: %2")
+                    .arg(QString::fromLocal8Bit(info->name), paText(e));
+    }
+    return nullptr;
+}
+
+std::unique_ptr<CaptureBackend> standardBackend() { return std::make_unique<PortAudioBackend>(); }
+
+} // namespace platform::audio

@@ -1,0 +1,80 @@
+#pragma once
+// Turns a mono sample stream into note starts and ends with aubio. Plain C++, no threads:
+// the capture worker, the file source and the benchmarks all feed it the same way.
+//   onset algorithm: aubio onset detection; every note is 60 and every start is followed by
+//     its end (level fallen below the gate, or MaxNoteMs reached) before the next start, so a
+//     listener that ignores a second start until an end never loses a tap.
+//   pitch algorithm: aubio notes (onset plus pitch, median over a few hops).
+#include "platform/audio/audiosettings.h"
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include <memory>
+
+namespace platform::audio {
+
+enum class Algorithmus { Tonhoehe = 0, Einsatz = 1 };
+
+struct NotenEreignis {
+    bool an = false;     // true note start, false note end
+    int note = 60;
+    int64_t sample = 0;  // position in the stream where the start or end lies
+};
+
+class NoteDetector {
+public:
+    NoteDetector(const AudioSettings& settings, Algorithmus algorithmus, int sampleRate);
+    ~NoteDetector();
+    NoteDetector(const NoteDetector&) = delete;
+    NoteDetector& operator=(const NoteDetector&) = delete;
+
+    int hopSize() const { return hop_; }
+    int sampleRate() const { return rate_; }
+    Algorithmus algorithmus() const { return algorithmus_; }
+    bool klingt() const { return klingt_; }
+
+    // Any number of samples; complete hops are analysed, the rest waits for the next call.
+    // Events are appended in time order.
+    void verarbeiten(const float* samples, std::size_t count, std::vector<NotenEreignis>& out);
+    // End of the stream (or of a run): a sounding note ends here.
+    void abschliessen(std::vector<NotenEreignis>& out);
+
+    // Samples taken so far (including a partial hop).
+    int64_t position() const { return hopsDone_ * hop_ + static_cast<int64_t>(fill_); }
+
+    // Level of a hop in dB relative to full scale (floor -120).
+    static double pegelDb(const float* x, int n);
+
+private:
+    void hopAnalysieren(std::vector<NotenEreignis>& out);
+    void einsatzHop(std::vector<NotenEreignis>& out);
+    void tonhoeheHop(std::vector<NotenEreignis>& out);
+    void endeSuchen(std::vector<NotenEreignis>& out);
+    void ende(int64_t sample, std::vector<NotenEreignis>& out);
+    double pegelVonHop(int64_t hop) const;
+
+    AudioSettings settings_;
+    Algorithmus algorithmus_;
+    int rate_;
+    int hop_;
+    struct Aubio;  // aubio's objects, kept out of this header
+    std::unique_ptr<Aubio> a_;
+    std::size_t fill_ = 0;
+    int64_t hopsDone_ = 0;
+
+    // Levels of recent hops: the onset is found a few hops after it happened, and its end may
+    // already lie in hops analysed since.
+    std::deque<double> pegel_;
+    int64_t pegelErsterHop_ = 0;
+
+    bool klingt_ = false;
+    int note_ = 60;
+    int64_t anSample_ = 0;
+    int64_t naechsterPruefHop_ = 0;
+    double spitzeDb_ = -120.0;
+    int64_t letztesSample_ = 0;
+};
+
+} // namespace platform::audio

@@ -1,0 +1,300 @@
+// The microphone recogniser end to end: generated recordings through the same worker loop a
+// capture device uses, settings files, devices and failures.
+#include "platform/audio/audiotomidi.h"
+#include "platform/audio/klangmuster.h"
+#include "platform/audio/wavdatei.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace platform::audio;
+
+namespace {
+
+constexpr int kRate = 44100;
+
+struct Note {
+    bool an;
+    int note;
+    int ms;
+    std::chrono::steady_clock::time_point zeit;
+};
+
+// Collects the layer's events in arrival order.
+struct Mitschnitt {
+    std::vector<Note> noten;
+    explicit Mitschnitt(AudioToMidi& a)
+    {
+        QObject::connect(&a, &AudioToMidi::OnNoteOn, [this](int n, int ms, auto z) { noten.push_back({true, n, ms, z}); });
+        QObject::connect(&a, &AudioToMidi::OnNoteOff, [this](int n, int ms, auto z) { noten.push_back({false, n, ms, z}); });
+    }
+};
+
+std::vector<int64_t> klatschPositionen()
+{
+    // Uneven gaps, none shorter than the recogniser's minimum interval.
+    return {22050, 37485, 55125, 66150, 88200, 101430, 121275, 143325};
+}
+
+std::vector<float> klatschAufnahme(double rauschenDb)
+{
+    std::vector<Klangereignis> ev;
+    double pegel = -6.0;
+    for (int64_t p : klatschPositionen()) {
+        ev.push_back({p, Klangart::Klatschen, pegel});
+        pegel = pegel == -6.0 ? -14.0 : -6.0;
+    }
+    return klangErzeugen(kRate, kRate * 4, ev, rauschenDb, 7);
+}
+
+class FehlerQuelle : public SampleSource {
+public:
+    int sampleRate() const override { return kRate; }
+    long lesen(float* b, long n, QString& error) override
+    {
+        if (++reads_ > 3) {
+            error = QStringLiteral("The audio device stopped delivering sound.");
+            return -1;
+        }
+        std::fill(b, b + n, 0.0f);
+        return n;
+    }
+
+private:
+    int reads_ = 0;
+};
+
+// Two inputs; the second cannot record.
+class ZweiGeraete : public CaptureBackend {
+public:
+    QStringList eingaenge() override { return {QStringLiteral("USB mic"), QStringLiteral("Broken")}; }
+    bool pruefen(int device, int, QString& error) override
+    {
+        if (device == 2) {
+            error = QStringLiteral("Broken cannot record");
+            return false;
+        }
+        return true;
+    }
+    std::unique_ptr<SampleSource> oeffnen(int device, int, int, QString& error) override
+    {
+        if (!pruefen(device, kRate, error))
+            return nullptr;
+        ++geoeffnet;
+        return std::make_unique<BufferSource>(std::vector<float>(kRate * 10, 0.0f), kRate);
+    }
+    int geoeffnet = 0;
+};
+
+void schreiben(const QString& path, const QByteArray& inhalt)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+}
+
+} // namespace
+
+TEST(AudioToMidiLayer, ClapWavGivesOnOffPairsAtTheClapsWithinOneHop)
+{
+    for (double rauschen : {-70.0, -45.0}) {
+        SCOPED_TRACE(rauschen);
+        QTemporaryDir dir;
+        const QString wav = dir.filePath(QStringLiteral("claps.wav"));
+        ASSERT_TRUE(wavSchreiben(wav, klatschAufnahme(rauschen), kRate));
+
+        AudioToMidi a(std::make_unique<KeinGeraetBackend>());
+        a.SelectAlgorithm(1);
+        a.setQuelle([wav](QString& error) -> std::unique_ptr<SampleSource> {
+            auto q = std::make_unique<WavFileSource>(wav);
+            if (!q->ok()) {
+                error = q->error();
+                return nullptr;
+            }
+            return q;
+        });
+        Mitschnitt m(a);
+        ASSERT_TRUE(a.Start()) << a.GetLastErrorText().toStdString();
+        EXPECT_TRUE(a.IsStarted());
+        ASSERT_TRUE(a.warteAufEnde(20000));
+        EXPECT_FALSE(a.IsStarted());
+
+        const auto klatscher = klatschPositionen();
+        ASSERT_EQ(m.noten.size(), 2 * klatscher.size());
+        const double hopMs = 1000.0 * a.settings().hopSize / kRate;
+        for (std::size_t i = 0; i < klatscher.size(); ++i) {
+            const Note& an = m.noten[2 * i];
+            const Note& aus = m.noten[2 * i + 1];
+            const double soll = 1000.0 * klatscher[i] / kRate;
+            EXPECT_TRUE(an.an);
+            EXPECT_EQ(an.note, 60);
+            EXPECT_NEAR(an.ms, soll, hopMs + 1.0) << "clap " << i;
+            EXPECT_FALSE(aus.an);
+            EXPECT_GT(aus.ms, an.ms);
+            EXPECT_LE(aus.ms - an.ms, a.settings().maxNoteMs);
+            // The steady times keep the sample distances.
+            const auto abstand = std::chrono::duration_cast<std::chrono::milliseconds>(an.zeit - m.noten[0].zeit);
+            EXPECT_NEAR(static_cast<double>(abstand.count()), an.ms - m.noten[0].ms, 1.0);
+        }
+    }
+}
+
+TEST(AudioToMidiLayer, PitchAlgorithmReportsTheSungNote)
+{
+    // 220 Hz is note 57, 440 Hz note 69.
+    const std::vector<Klangereignis> ev{{kRate / 2, Klangart::Ton, -10.0, 220.0},
+                                        {kRate * 3 / 2, Klangart::Ton, -10.0, 440.0}};
+    AudioToMidi a(std::make_unique<KeinGeraetBackend>());
+    a.SelectAlgorithm(0);
+    a.setQuelle([&](QString&) {
+        return std::make_unique<BufferSource>(klangErzeugen(kRate, kRate * 5 / 2, ev, -80.0, 3), kRate);
+    });
+    Mitschnitt m(a);
+    ASSERT_TRUE(a.Start());
+    ASSERT_TRUE(a.warteAufEnde(20000));
+    ASSERT_EQ(m.noten.size(), 4u);
+    EXPECT_TRUE(m.noten[0].an);
+    EXPECT_EQ(m.noten[0].note, 57);
+    EXPECT_NEAR(m.noten[0].ms, 500, 40);
+    EXPECT_FALSE(m.noten[1].an);
+    EXPECT_TRUE(m.noten[2].an);
+    EXPECT_EQ(m.noten[2].note, 69);
+    EXPECT_NEAR(m.noten[2].ms, 1500, 40);
+    EXPECT_FALSE(m.noten[3].an);
+}
+
+TEST(AudioToMidiLayer, WithoutAnyDeviceStartFailsWithAClearText)
+{
+    AudioToMidi a(std::make_unique<KeinGeraetBackend>());
+    EXPECT_EQ(a.GetWaveDeviceCount(), 1);
+    EXPECT_FALSE(a.WaveDeviceToName(0).isEmpty());
+    EXPECT_FALSE(a.Start());
+    EXPECT_FALSE(a.IsStarted());
+    EXPECT_EQ(a.GetLastErrorText(), KeinGeraetBackend::fehlertext());
+}
+
+TEST(AudioToMidiLayer, PortAudioOnThisMachineNeitherCrashesNorFailsSilently)
+{
+    // Whatever this machine has: listing works, and a device that cannot be used says why.
+    AudioToMidi a;
+    const int n = a.GetWaveDeviceCount();
+    EXPECT_GE(n, 1);
+    for (int i = 0; i < n; ++i)
+        EXPECT_FALSE(a.WaveDeviceToName(i).isNull());
+    a.setCurrentWaveDevice(0);
+    if (a.CurrentWaveDevice() != 0 || !a.GetLastErrorText().isEmpty())
+        EXPECT_FALSE(a.GetLastErrorText().isEmpty());
+}
+
+TEST(AudioToMidiLayer, AFailedDeviceChoiceKeepsTheOldDevice)
+{
+    auto backend = std::make_unique<ZweiGeraete>();
+    ZweiGeraete* b = backend.get();
+    AudioToMidi a(std::move(backend));
+    ASSERT_EQ(a.GetWaveDeviceCount(), 3);
+    EXPECT_EQ(a.WaveDeviceToName(1), QStringLiteral("USB mic"));
+
+    a.setCurrentWaveDevice(1);
+    EXPECT_EQ(a.CurrentWaveDevice(), 1);
+    EXPECT_TRUE(a.GetLastErrorText().isEmpty());
+
+    struct Fall {
+        int geraet;
+        const char* fehler;
+    } faelle[] = {{2, "Broken cannot record"}, {3, "There is no audio input number 3."},
+                  {-1, "There is no audio input number -1."}};
+    for (const Fall& f : faelle) {
+        a.setCurrentWaveDevice(f.geraet);
+        EXPECT_EQ(a.CurrentWaveDevice(), 1) << f.geraet;
+        EXPECT_EQ(a.GetLastErrorText(), QString::fromLatin1(f.fehler));
+    }
+
+    // While running, a failed change goes back to recording from the old device.
+    ASSERT_TRUE(a.Start());
+    a.setCurrentWaveDevice(2);
+    EXPECT_EQ(a.CurrentWaveDevice(), 1);
+    EXPECT_TRUE(a.IsStarted());
+    EXPECT_EQ(a.GetLastErrorText(), QStringLiteral("Broken cannot record"));
+    EXPECT_EQ(b->geoeffnet, 2);
+    a.setCurrentWaveDevice(0);
+    EXPECT_EQ(a.CurrentWaveDevice(), 0);
+    EXPECT_TRUE(a.GetLastErrorText().isEmpty());
+    a.Stop();
+    EXPECT_FALSE(a.IsStarted());
+}
+
+TEST(AudioToMidiLayer, ADeviceThatStopsDeliveringEndsTheRunWithItsText)
+{
+    AudioToMidi a(std::make_unique<KeinGeraetBackend>());
+    a.setQuelle([](QString&) { return std::make_unique<FehlerQuelle>(); });
+    QStringList fehler;
+    QObject::connect(&a, &AudioToMidi::geraetFehler, [&](const QString& t) { fehler << t; });
+    ASSERT_TRUE(a.Start());
+    a.warteAufEnde(20000);
+    ASSERT_EQ(fehler.size(), 1);
+    EXPECT_EQ(fehler.at(0), QStringLiteral("The audio device stopped delivering sound."));
+    EXPECT_FALSE(a.IsStarted());
+    EXPECT_EQ(a.GetLastErrorText(), QStringLiteral("The audio device stopped delivering sound."));
+}
+
+TEST(AudioToMidiLayer, EventsOfAStoppedRunAreNotDelivered)
+{
+    AudioToMidi a(std::make_unique<KeinGeraetBackend>());
+    a.setQuelle([](QString&) { return std::make_unique<BufferSource>(klatschAufnahme(-70.0), kRate); });
+    Mitschnitt m(a);
+    ASSERT_TRUE(a.Start());
+    a.Stop();
+    a.warteAufEnde(300);
+    EXPECT_TRUE(m.noten.empty());
+}
+
+TEST(AudioToMidiLayer, SettingsFilesAreCheckedAndAFaultyOneKeepsTheOldSettings)
+{
+    QTemporaryDir dir;
+    const QString gut = dir.filePath(QStringLiteral("gut.a2m"));
+    schreiben(gut, "[Default]\r\nAbsGate=30\r\nRelGate=20\r\nSharpness=70\r\nSelectivity=10\r\nMethod=specflux\r\n");
+    AudioToMidi a(std::make_unique<KeinGeraetBackend>());
+    ASSERT_TRUE(a.LoadSettings(gut)) << a.GetLastErrorText().toStdString();
+    EXPECT_EQ(a.settings().absGate, 30);
+    EXPECT_EQ(a.settings().relGate, 20);
+    EXPECT_EQ(a.settings().sharpness, 70);
+    EXPECT_EQ(a.settings().selectivity, 10);
+    EXPECT_EQ(a.settings().method, QStringLiteral("specflux"));
+
+    struct Fall {
+        const char* name;
+        QByteArray inhalt;
+    } faelle[] = {
+        {"no section", "AbsGate=30\r\nRelGate=20\r\nSharpness=70\r\nSelectivity=10\r\n"},
+        {"key missing", "[Default]\r\nAbsGate=30\r\nRelGate=20\r\nSharpness=70\r\n"},
+        {"not a number", "[Default]\r\nAbsGate=loud\r\nRelGate=20\r\nSharpness=70\r\nSelectivity=10\r\n"},
+        {"out of range", "[Default]\r\nAbsGate=300\r\nRelGate=20\r\nSharpness=70\r\nSelectivity=10\r\n"},
+        {"bad method", "[Default]\r\nAbsGate=3\r\nRelGate=20\r\nSharpness=70\r\nSelectivity=10\r\nMethod=x\r\n"},
+        {"bad hop", "[Default]\r\nAbsGate=3\r\nRelGate=20\r\nSharpness=70\r\nSelectivity=10\r\nHopSize=100\r\n"},
+        {"binary", QByteArray("\x00\x01\xff\xfe[Def\x00ault]\x13\x10", 14)},
+        {"empty", QByteArray()},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString p = dir.filePath(QStringLiteral("x.a2m"));
+        schreiben(p, f.inhalt);
+        EXPECT_FALSE(a.LoadSettings(p));
+        EXPECT_FALSE(a.GetLastErrorText().isEmpty());
+        EXPECT_EQ(a.settings().absGate, 30);
+        EXPECT_EQ(a.settings().sharpness, 70);
+    }
+    EXPECT_FALSE(a.LoadSettings(dir.filePath(QStringLiteral("missing.a2m"))));
+    EXPECT_TRUE(a.GetLastErrorText().contains(QStringLiteral("not found")));
+}
+
+TEST(AudioToMidiLayer, TheShippedSettingsFileIsValid)
+{
+    AudioSettings s;
+    QString error;
+    EXPECT_TRUE(AudioSettings::laden(QStringLiteral(VELMARIND_SOURCE_DATA "/now.a2m"), s, error))
+        << error.toStdString();
+}
