@@ -619,11 +619,12 @@ void MidiClaas::sendRetry(int status, int d1, int d2)
     mitWiederholung(fehler, [&] { m_out->sendNow(b); });
 }
 
-void MidiClaas::sendOhneRetry(int status, int d1, int d2)
+void MidiClaas::sendOhneRetry(int art, int channel, int d1, int d2)
 {
     // Channels above 15 or values above 127 would make a different message: refused.
-    if (!imBereich(status, 128, 255) || !imBereich(d1, 0, 127) || !imBereich(d2, 0, 127))
+    if (!imBereich(channel, 0, 15) || !imBereich(d1, 0, 127) || !imBereich(d2, 0, 127))
         return;
+    const int status = art + channel;
     try {
         m_out->sendNow(MidiBytes{std::uint8_t(status), std::uint8_t(d1), std::uint8_t(d2)});
     } catch (const MidiFehler& f) {
@@ -744,19 +745,19 @@ void MidiClaas::MidiTonSofort(int ton, int Laut, int lang, int o_channel)
 void MidiClaas::AllNotesOff(int channel)
 {
     if (OutOpen())
-        sendOhneRetry(176 + channel, 123, 0);
+        sendOhneRetry(176, channel, 123, 0);
 }
 
 void MidiClaas::SetVolume(int Volume, int channel)
 {
     if (OutOpen())
-        sendOhneRetry(176 + channel, 7, Volume);
+        sendOhneRetry(176, channel, 7, Volume);
 }
 
 void MidiClaas::SetController(int Number, int Value, int channel)
 {
     if (OutOpen())
-        sendOhneRetry(176 + channel, Number, Value);
+        sendOhneRetry(176, channel, Number, Value);
 }
 
 void MidiClaas::SoundSofort(int SoundNr, int channel)

@@ -149,7 +149,7 @@ private:
     void SoundInSchlange(int start, int sound, int channel);
     void queueRetry(int status, int d1, int d2, int ms, int tag);
     void sendRetry(int status, int d1, int d2);
-    void sendOhneRetry(int status, int d1, int d2);
+    void sendOhneRetry(int art, int channel, int d1, int d2);
     int zeigeBox(const QString& text, int flags, const QString& title);
     void pufferSchreiben(int status, int note, int velocity);
     bool pufferNehmen(MidiPufferEintrag& e);
