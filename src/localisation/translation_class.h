@@ -27,9 +27,8 @@ struct PersoenlicherEintrag {
 
 class Translation_Class {
 public:
-    // Table capacity of each list. The system uses more than a thousand text numbers, so the
-    // lists hold more than the classic thousand; files with fewer entries read the same.
-    static constexpr int kMaxEintraege = 4000;
+    // Capacity of each list (the system itself uses a few hundred numbers).
+    static constexpr int kMaxEintraege = 1000;
     static constexpr int kMaxTextLaenge = 455;
     static constexpr int kMaxFehlende = 1000;
     // Upper bound of placeholder replacements within one text (cycles end as "Error []").

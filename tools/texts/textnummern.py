@@ -32,7 +32,7 @@ KOPF = [
     " 7\t0\tx",
 ]
 MAX_TEXT = 455
-MAX_EINTRAEGE = 4000
+MAX_EINTRAEGE = 1000
 
 ZAHL = re.compile(r"(?<![0-9.,&])([1-9][0-9]{4})(?![0-9])")
 BEREICH = re.compile(r"(?<![0-9.,&])([1-9][0-9]{4}) to ([1-9][0-9]{4})(?![0-9])")
