@@ -678,10 +678,13 @@ void Spielfeld::MusikSortieren(int flag)
     }
     // A silenced metronome still sends its clicks (at velocity 1) because they carry the tags.
     const int klickLaut = MetronomAn == 1 ? std::max(1, MetronomLaut) : 1;
+    m_ersterSchlagInListe = false;
     if (ErsterSchlag == -1) {
         ErsterSchlag = 0;
         MusikEreignisse[0] = {0, Metronom1, 20, MeldungTaktbeginn, MetronomKanal, klickLaut};
         i = 1;
+        m_ersterSchlagInListe = true;
+        m_ersterSchlagGesendet = false;
     }
     klickEreignisse(l2, i, klickLaut);
 
@@ -692,7 +695,7 @@ void Spielfeld::MusikSortieren(int flag)
             const BeatEreignis& b = BeatEreignisse[size_t(k)];
             if (b.Note == 0)
                 break;
-            if (b.Tick >= l2)
+            if (b.Tick < 0 || b.Tick >= l2)
                 continue;
             if (i >= kMaxMusikEreignisse) {
                 gekuerzt = true;
@@ -760,7 +763,10 @@ void Spielfeld::MusikSetzen()
     SpielfeldMidi& midi = *m_dienste.midi;
     const int w = Warteschlangenzeit;
     midi.Midi_Sound_Schlange(w, BeatProgramm, MetronomKanal);
-    for (int k = 0; k < kMaxMusikEreignisse; ++k) {
+    // Later passes of the same list leave out the start click: it would double the downbeat
+    // click (and its tag) of the pass before.
+    const int erstes = (m_ersterSchlagInListe && m_ersterSchlagGesendet) ? 1 : 0;
+    for (int k = erstes; k < kMaxMusikEreignisse; ++k) {
         const MusikEreignis& e = MusikEreignisse[size_t(k)];
         if (e.start == -1)
             break;
@@ -768,6 +774,7 @@ void Spielfeld::MusikSetzen()
             midi.Message(e.tag);
         midi.Midi_Ton_Schlange(w + e.start, e.note, e.velocity, w + e.ende, e.kanal);
     }
+    m_ersterSchlagGesendet = true;
     Warteschlangenzeit = platform::roundHalfEven(w + MsProTakt);
 }
 

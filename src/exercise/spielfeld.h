@@ -240,6 +240,9 @@ private:
     int64_t m_spielzeitEndeMs = 0;
     bool m_spielzeitAktiv = false;
     bool m_ueberlaufGemeldet = false;
+    // The click at 0 ms after a start is queued with the first pass only.
+    bool m_ersterSchlagInListe = false;
+    bool m_ersterSchlagGesendet = false;
     int m_sequenzPosition = 0;
     friend class SpielfeldStufen;
 };
