@@ -1,5 +1,6 @@
 #include "files_testumgebung.h"
 
+#include "core/protokoll.h"
 #include "core/spieldaten.h"
 #include "platform/inidatei.h"
 
@@ -238,4 +239,41 @@ TEST(Spielsatz, TextFieldsArePaddedWithBlanksAndCut)
     // Cut to 16 bytes; the blank at the cut is trimmed on reading.
     EXPECT_EQ(r.Takt[1].schlagzeugMuster(), QStringLiteral("Ein sehr langer"));
     EXPECT_EQ(QByteArray(r.Takt[1].Schlagzeug.data(), 16), QByteArray("Ein sehr langer "));
+}
+
+TEST_F(DateiTest, LoadersTraceTheirStepsInTheLog)
+{
+    ablegen(QStringLiteral("sieben.VL1"), QStringLiteral("Spiele/start.vl1"));
+    ProtokollStufe = 0;
+    SpielDaten r;
+    ASSERT_TRUE(SpielLaden(r, 1, QStringLiteral("fehlt.VL1")));
+    QFile f(protokoll::datei());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList texte;
+    for (const QByteArray& zeile : f.readAll().split('\n')) {
+        const QString z = QString::fromLatin1(zeile).trimmed();
+        if (z.size() > 9)
+            texte << z.mid(9); // after "hh:mm:ss:"
+    }
+    const QStringList erwartet = {
+        QStringLiteral("vl basics ganzes spiel laden start"),
+        QStringLiteral("Pfad: ") + Spieleordner + QStringLiteral("fehlt.VL1"),
+        QStringLiteral("nicht gefunden: ") + Spieleordner + QStringLiteral("fehlt.VL1"),
+        QStringLiteral("vl basics ganzes spiel laden start"),
+        QStringLiteral("Pfad: ") + Spieleordner + QStringLiteral("start.vl1"),
+        QStringLiteral("vl basics ganzes spiel laden ende"),
+        QStringLiteral("vl basics ganzes spiel laden ende"),
+    };
+    ASSERT_GE(texte.size(), erwartet.size());
+    EXPECT_EQ(texte.mid(texte.size() - erwartet.size()), erwartet);
+}
+
+TEST_F(DateiTest, FailedSaveReportsFailureAndSkipsTheRefresh)
+{
+    int refresh = 0;
+    setBiboAktuell([&refresh] { ++refresh; });
+    const QString datei = ablegen(QStringLiteral("sieben.VL1"), QStringLiteral("Spiele/sieben.VL1"));
+    EXPECT_FALSE(SpielSpeichern(SpielDaten{}, datei + QStringLiteral("/unter.VL1")));
+    EXPECT_EQ(refresh, 0);
+    EXPECT_EQ(lesen(datei), lesen(fixture(QStringLiteral("sieben.VL1"))));
 }
