@@ -16,6 +16,30 @@ double val(QStringView text)
             ++i;
     };
     skipBlanks();
+    // "&H" and "&O" numbers; up to four digits they are 16-bit values ("&HFFFF" is -1),
+    // up to eight 32-bit values, as the classic conversion reads them.
+    if (i + 1 < n && text[i] == QLatin1Char('&')) {
+        const QChar art = text[i + 1].toUpper();
+        const int basis = art == QLatin1Char('H') ? 16 : art == QLatin1Char('O') ? 8 : 0;
+        if (basis != 0) {
+            i += 2;
+            uint64_t wert = 0;
+            int stellen = 0;
+            while (i < n) {
+                const int d = QChar(text[i]).isDigit() ? text[i].digitValue()
+                    : (basis == 16 && text[i].toUpper() >= QLatin1Char('A') && text[i].toUpper() <= QLatin1Char('F'))
+                        ? text[i].toUpper().unicode() - 'A' + 10
+                        : -1;
+                if (d < 0 || d >= basis)
+                    break;
+                wert = (wert * uint64_t(basis) + uint64_t(d)) & 0xFFFFFFFFu;
+                ++stellen;
+                ++i;
+            }
+            const bool kurz = basis == 16 ? stellen <= 4 : wert <= 0xFFFF;
+            return kurz ? double(int16_t(uint16_t(wert))) : double(int32_t(uint32_t(wert)));
+        }
+    }
     bool negative = false;
     if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
         negative = text[i] == QLatin1Char('-');

@@ -9,6 +9,7 @@ namespace platform {
 
 // Val(): skips blanks and TABs before and between digits, optional sign, one decimal point,
 // stops at the first other character; no digits -> 0. "1 2" -> 12, " -3.5x" -> -3.5.
+// "&H"/"&O" prefixes read hexadecimal/octal ("&HFF" -> 255; up to four digits a 16-bit value).
 double val(QStringView text);
 
 // Nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4), clamped to the int32 range.
