@@ -1,15 +1,48 @@
+// The executable: creates the application and runs the start procedure. Services of the
+// subsystems that exist are installed here; the others keep their placeholders until built.
+#include "core/main_start.h"
+#include "core/textdienst.h"
+#include "localisation/lokalisierung.h"
+#include "midi/midiclaas.h"
+
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
+
+namespace {
+
+class MidiStart final : public StartMidi, public MeldungsDienst {
+public:
+    void laden() override
+    {
+        MidiDienst();
+        setMeldungsDienst(this);
+    }
+    void MidiDeviceSetzen(QString& inDevice, QString& outDevice) override
+    {
+        MidiDienst().MidiDeviceSetzen(inDevice, outDevice);
+    }
+    void Midiport_Auf() override { MidiDienst().Midiport_Auf(); }
+    int Midi_Msg_Box2(const QString& text, int flags, const QString& title) override
+    {
+        return MidiDienst().Midi_Msg_Box2(text, flags, title);
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmarind"));
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("Velmarind"));
-    frame.setCentralWidget(new QMdiArea(&frame));
-    frame.resize(1024, 720);
-    frame.show();
-    return app.exec();
+
+    MidiStart midi;
+    Lokalisierung lokalisierung;
+    StartDienste dienste;
+    dienste.midi = &midi;
+    dienste.lokalisierung = &lokalisierung;
+    setStartDienste(dienste);
+
+    Main();
+    const int ergebnis = app.exec();
+    setMeldungsDienst(nullptr);
+    return ergebnis;
 }

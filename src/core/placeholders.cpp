@@ -1,5 +1,6 @@
 #include "core/placeholders.h"
 
+#include "core/eingabebox.h"
 #include "core/pfade.h"
 #include "core/programmmodus.h"
 #include "core/protokoll.h"
@@ -25,6 +26,12 @@ void PlatzhalterHauptfenster::anlegen()
     mdi_ = new QMdiArea(fenster_);
     fenster_->setCentralWidget(mdi_);
     fenster_->resize(1024, 720);
+    // Closing stands in for the main window's end of the program.
+    QObject::connect(fenster_.data(), &QObject::destroyed, [] {
+        EingabeBoxEntladen();
+        MainParameterSpeichern();
+        ProtokollSchreiben(QStringLiteral("ENDE:"), 0);
+    });
 }
 
 void PlatzhalterHauptfenster::zeigen()
