@@ -49,6 +49,10 @@ void AudioToMidi::setCurrentWaveDevice(int deviceId)
         fehler_ = QStringLiteral("There is no audio input number %1.").arg(deviceId);
         return;
     }
+    if (deviceId == geraet_) {
+        fehler_.clear();  // the device in use: nothing changes
+        return;
+    }
     if (!laeuft_) {
         if (!fabrik_ && !backend_->pruefen(deviceId, settings_.sampleRate, error)) {
             fehler_ = error;

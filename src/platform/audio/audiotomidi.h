@@ -35,7 +35,8 @@ public:
     int GetWaveDeviceCount();
     QString WaveDeviceToName(int deviceId);
     int CurrentWaveDevice() const { return geraet_; }
-    // A device that cannot record keeps the old one and sets the error text; success clears it.
+    // A device that cannot record keeps the old one and sets the error text; success (and
+    // choosing the device in use) clears it.
     // While running, the run moves to the new device (or stays on the old one).
     void setCurrentWaveDevice(int deviceId);
 
