@@ -97,17 +97,19 @@ QVector<Zeile> zerlegen(const QByteArray& data)
 }
 
 // Parsed view for reading, kept while the file's identity, size and time stay the same.
+// One hash for the whole file: a small hash per section would cost kilobytes each, and the
+// note-kind catalogue has thousands of sections.
 struct Sektion {
     QString name;
     QStringList schluessel;               // first spelling of each key, file order
-    QHash<QString, QString> werte;        // folded key -> raw value, first occurrence wins
 };
 
 struct Gelesen {
     QString codePage;
     struct stat st {};
     QVector<Sektion> sektionen;
-    QHash<QString, int> index;            // folded section name -> first section
+    QHash<QString, int> index;                         // folded section name -> first section
+    QHash<std::pair<int, QString>, QString> werte;     // (section, folded key) -> raw value
 };
 
 QMutex g_mutex;
@@ -145,29 +147,24 @@ std::shared_ptr<const Gelesen> lesenGeparst(const QString& file)
     g->codePage = cp;
     g->st = st;
     int aktuell = -1;
-    for (const Zeile& z : zerlegen(data)) {
+    const QVector<Zeile> zeilen = zerlegen(data);
+    g->werte.reserve(zeilen.size());
+    for (const Zeile& z : zeilen) {
         const Einordnung e = einordnen(fromCodePage(z.bytes));
         if (e.art == Art::Sektion) {
-            Sektion s;
-            s.name = e.name;
-            g->sektionen.append(s);
+            g->sektionen.append(Sektion{e.name, {}});
             aktuell = int(g->sektionen.size()) - 1;
-            g->index.insert(fold(e.name), aktuell);  // later duplicates overwrite below
-        } else if (e.art == Art::Schluessel && aktuell >= 0) {
-            Sektion& s = g->sektionen[aktuell];
+            // The first section of a name is the one that counts.
             const QString k = fold(e.name);
-            if (!s.werte.contains(k)) {
-                s.werte.insert(k, e.wert);
-                s.schluessel.append(e.name);
+            if (!g->index.contains(k))
+                g->index.insert(k, aktuell);
+        } else if (e.art == Art::Schluessel && aktuell >= 0) {
+            const std::pair<int, QString> k(aktuell, fold(e.name));
+            if (!g->werte.contains(k)) {
+                g->werte.insert(k, e.wert);
+                g->sektionen[aktuell].schluessel.append(e.name);
             }
         }
-    }
-    // The first section of a name is the one that counts.
-    g->index.clear();
-    for (int i = 0; i < g->sektionen.size(); ++i) {
-        const QString k = fold(g->sektionen[i].name);
-        if (!g->index.contains(k))
-            g->index.insert(k, i);
     }
     QMutexLocker lock(&g_mutex);
     if (g_cache.size() > 64)
@@ -276,9 +273,8 @@ QString IniDatei::lesen(const QString& file, const QString& section, const QStri
     const auto si = g->index.constFind(fold(trimBlanksTabs(section)));
     if (si == g->index.cend())
         return QString();
-    const Sektion& s = g->sektionen[*si];
-    const auto ki = s.werte.constFind(fold(trimBlanksTabs(key)));
-    if (ki == s.werte.cend())
+    const auto ki = g->werte.constFind(std::pair<int, QString>(*si, fold(trimBlanksTabs(key))));
+    if (ki == g->werte.cend())
         return QString();
     return wertAufbereiten(*ki);
 }
