@@ -70,6 +70,15 @@ Einordnung einordnen(const QString& line)
 
 QString fold(const QString& s) { return s.toCaseFolded(); }
 
+// The text of a line for recognising sections and keys; a UTF-8 byte-order mark that a Linux
+// editor may have put before the first line is not part of it (its bytes stay in the file).
+QString zeilenText(const QByteArray& bytes, bool ersteZeile)
+{
+    if (ersteZeile && bytes.startsWith("\xEF\xBB\xBF"))
+        return fromCodePage(bytes.mid(3));
+    return fromCodePage(bytes);
+}
+
 QVector<Zeile> zerlegen(const QByteArray& data)
 {
     QVector<Zeile> zeilen;
@@ -149,8 +158,8 @@ std::shared_ptr<const Gelesen> lesenGeparst(const QString& file)
     int aktuell = -1;
     const QVector<Zeile> zeilen = zerlegen(data);
     g->werte.reserve(zeilen.size());
-    for (const Zeile& z : zeilen) {
-        const Einordnung e = einordnen(fromCodePage(z.bytes));
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        const Einordnung e = einordnen(zeilenText(zeilen[i].bytes, i == 0));
         if (e.art == Art::Sektion) {
             g->sektionen.append(Sektion{e.name, {}});
             aktuell = int(g->sektionen.size()) - 1;
@@ -299,7 +308,7 @@ bool IniDatei::schreiben(const QString& file, const QString& section, const QStr
 
     qsizetype kopf = -1;
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
-        const Einordnung e = einordnen(fromCodePage(zeilen[i].bytes));
+        const Einordnung e = einordnen(zeilenText(zeilen[i].bytes, i == 0));
         if (e.art == Art::Sektion && fold(e.name) == sekFold) {
             kopf = i;
             break;
@@ -312,7 +321,7 @@ bool IniDatei::schreiben(const QString& file, const QString& section, const QStr
     }
     qsizetype letzterSchluessel = kopf;
     for (qsizetype i = kopf + 1; i < zeilen.size(); ++i) {
-        const Einordnung e = einordnen(fromCodePage(zeilen[i].bytes));
+        const Einordnung e = einordnen(zeilenText(zeilen[i].bytes, i == 0));
         if (e.art == Art::Sektion)
             break;
         if (e.art != Art::Schluessel)
@@ -343,7 +352,7 @@ bool IniDatei::loeschen(const QString& file, const QString& section, const QStri
     const QString sekFold = fold(trimBlanksTabs(section)), schFold = fold(trimBlanksTabs(key));
     bool inSektion = false;
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
-        const Einordnung e = einordnen(fromCodePage(zeilen[i].bytes));
+        const Einordnung e = einordnen(zeilenText(zeilen[i].bytes, i == 0));
         if (e.art == Art::Sektion) {
             if (inSektion)
                 return true;

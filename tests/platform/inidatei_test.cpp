@@ -213,3 +213,14 @@ TEST_F(IniDateiTest, EmptySectionNameIsASectionOfItsOwn)
     EXPECT_EQ(readAll(file()), QByteArray("[]\r\nk=v\r\n"));
     EXPECT_EQ(IniDatei::lesen(file(), QString(), QStringLiteral("k")), QStringLiteral("v"));
 }
+
+TEST_F(IniDateiTest, GarbageIsKeptAndDoesNotDisturb)
+{
+    const QByteArray garbage = QByteArray("\xEF\xBB\xBF[A]\r\n", 8) + QByteArray("\0\x01\xff binary\r\n", 13)
+        + QByteArray(5000, 'z') + "\r\n=no key\r\n[unclosed\r\nx=1\r\n]\r\n";
+    writeAll(file(), garbage);
+    EXPECT_EQ(IniDatei::sektionen(file()), (QStringList{"A", "unclosed"}));
+    EXPECT_EQ(IniDatei::lesen(file(), QStringLiteral("unclosed"), QStringLiteral("x")), QStringLiteral("1"));
+    ASSERT_TRUE(IniDatei::schreiben(file(), QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")));
+    EXPECT_EQ(readAll(file()), QByteArray("\xEF\xBB\xBF[A]\r\nk=v\r\n", 13) + garbage.mid(8));
+}
