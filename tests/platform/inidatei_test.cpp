@@ -224,3 +224,15 @@ TEST_F(IniDateiTest, GarbageIsKeptAndDoesNotDisturb)
     ASSERT_TRUE(IniDatei::schreiben(file(), QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")));
     EXPECT_EQ(readAll(file()), QByteArray("\xEF\xBB\xBF[A]\r\nk=v\r\n", 13) + garbage.mid(8));
 }
+
+TEST_F(IniDateiTest, PermissionsAndLinksSurviveAWrite)
+{
+    writeAll(file(QStringLiteral("ziel.ini")), "[A]\r\nx=1\r\n");
+    QFile::setPermissions(file(QStringLiteral("ziel.ini")), QFile::ReadOwner | QFile::WriteOwner);
+    const auto rechte = QFile::permissions(file(QStringLiteral("ziel.ini")));
+    ASSERT_TRUE(QFile::link(file(QStringLiteral("ziel.ini")), file(QStringLiteral("link.ini"))));
+    ASSERT_TRUE(IniDatei::schreiben(file(QStringLiteral("link.ini")), QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("2")));
+    EXPECT_TRUE(QFileInfo(file(QStringLiteral("link.ini"))).isSymLink());
+    EXPECT_EQ(readAll(file(QStringLiteral("ziel.ini"))), QByteArray("[A]\r\nx=2\r\n"));
+    EXPECT_EQ(QFile::permissions(file(QStringLiteral("ziel.ini"))), rechte);
+}
