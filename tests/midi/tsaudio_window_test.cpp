@@ -57,6 +57,24 @@ public:
     }
 };
 
+// Delivers a little silence, then fails as an unplugged device does.
+class AusfallQuelle : public SampleSource {
+public:
+    int sampleRate() const override { return kRate; }
+    long lesen(float* b, long n, QString& error) override
+    {
+        if (++reads_ > 5) {
+            error = QStringLiteral("The audio device stopped delivering sound.");
+            return -1;
+        }
+        std::fill(b, b + n, 0.0f);
+        return n;
+    }
+
+private:
+    int reads_ = 0;
+};
+
 struct Ton {
     int note, laut;
     std::chrono::steady_clock::time_point zeit;
@@ -167,6 +185,20 @@ TEST_F(TSAudioFenster, WithoutADeviceStartShowsTheErrorAndStaysUsable)
     w.StartButton_Click();
     ASSERT_EQ(dialoge.boxen.size(), 1);
     EXPECT_EQ(dialoge.boxen[0], QStringLiteral("Error on start: ") + KeinGeraetBackend::fehlertext());
+    EXPECT_TRUE(w.startButton()->isEnabled());
+    EXPECT_FALSE(w.stopButton()->isEnabled());
+}
+
+TEST_F(TSAudioFenster, ADeviceThatFailsWhileRecordingIsReportedAndStartCanBePressedAgain)
+{
+    AudioToMidi steuerung(std::make_unique<KeinGeraetBackend>());
+    steuerung.setQuelle([](QString&) { return std::make_unique<AusfallQuelle>(); });
+    TSAudio w(&steuerung, &dialoge, einstellungen);
+    w.StartButton_Click();
+    steuerung.warteAufEnde(20000);
+    ASSERT_EQ(dialoge.boxen.size(), 1);
+    EXPECT_EQ(dialoge.boxen[0],
+              QStringLiteral("Error on wave device changed: The audio device stopped delivering sound."));
     EXPECT_TRUE(w.startButton()->isEnabled());
     EXPECT_FALSE(w.stopButton()->isEnabled());
 }

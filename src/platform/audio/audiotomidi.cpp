@@ -206,6 +206,7 @@ void AudioToMidi::arbeiten(std::shared_ptr<std::atomic<bool>> halt, std::unique_
         }
         ereignisse.clear();
     };
+    quelle->setHalt(halt.get());
     quelle->beginnen();
     QString error;
     while (!*halt) {
@@ -231,6 +232,8 @@ void AudioToMidi::arbeiten(std::shared_ptr<std::atomic<bool>> halt, std::unique_
             return;
         }
         if (n == 0) {
+            if (*halt)
+                return;  // stopped while waiting for the device
             detektor->abschliessen(ereignisse);
             melden();
             laufEnde(lauf, false, QString());

@@ -81,6 +81,8 @@ public:
             }
             if (avail >= count)
                 break;
+            if (angehalten())
+                return 0;
             if (std::chrono::steady_clock::now() - start > std::chrono::seconds(2)) {
                 error = QStringLiteral("The audio device stopped delivering sound.");
                 return -1;

@@ -4,6 +4,7 @@
 // microphone takes.
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -23,9 +24,14 @@ public:
     virtual Zeitpunkt zeitVonSample(int64_t sample) const;
     // Called once before the first read.
     virtual void beginnen();
+    // A source that waits for a device looks at this flag while waiting and gives up (returns 0)
+    // once it is set, so stopping never waits for a device that went quiet.
+    void setHalt(const std::atomic<bool>* halt) { halt_ = halt; }
 
 protected:
+    bool angehalten() const { return halt_ && halt_->load(); }
     Zeitpunkt beginn_{};
+    const std::atomic<bool>* halt_ = nullptr;
 };
 
 // A finite source over samples in memory.
