@@ -334,7 +334,7 @@ void Spielfeld::spielAbbrechen(const QString& grund)
 {
     protokoll(grund, 0);
     auto& t = t_call();
-    m_dienste.hauptfenster->kurzbox(t.translation(60035), t.translation(50015) + t.translation(62502), 4, 5);
+    m_dienste.hauptfenster->kurzbox(t.translation(12500), t.translation(50015), 4, 5);
     // Nothing was played: no points, no automatic exercises, no end window.
     beendenIntern(false);
 }

@@ -97,6 +97,11 @@ Prueffeld::Prueffeld()
     for (auto& w : werte)
         umgebung.setze("SpielfeldParameter", w[0], w[1]);
     haupt.setAktSpielDatei("probe.vl1");
+    feld = std::make_unique<Spielfeld>(dienste());
+}
+
+Spielfeld::Dienste Prueffeld::dienste()
+{
     Spielfeld::Dienste d;
     d.uhr = &uhr;
     d.wanduhr = &wanduhr;
@@ -106,7 +111,7 @@ Prueffeld::Prueffeld()
     d.hauptfenster = &haupt;
     d.einsertimer = &einser;
     d.protokoll = [this](const QString& t, int) { log << t; };
-    feld = std::make_unique<Spielfeld>(d);
+    return d;
 }
 
 void Prueffeld::fuenfTakte(int tempo, int metronom, int mitspielen, const QString& muster)

@@ -190,6 +190,8 @@ struct Prueffeld {
     std::unique_ptr<Spielfeld> feld;
 
     Prueffeld();
+    // The same services for a second engine or a window.
+    Spielfeld::Dienste dienste();
     // Five 4/4 bars at the given tempo and metronome code, as exercise 1 of "probe.vl1".
     void fuenfTakte(int tempo = 120, int metronom = 2, int mitspielen = 0, const QString& muster = QString());
     bool logEnthaelt(const QString& teil) const;

@@ -1,0 +1,309 @@
+#include "exercise/spielform.h"
+
+#include "exercise/midiclaasausgabe.h"
+#include "exercise/notationview.h"
+#include "exercise/platzhalterhauptfenster.h"
+#include "exercise/spielfelddienste.h"
+#include "localisation/translation_class.h"
+#include "midi/midiclaas.h"
+#include "platform/paths.h"
+#include "platform/units.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QScrollBar>
+
+namespace {
+int px(int twips)
+{
+    return platform::twipsToPixels(twips);
+}
+} // namespace
+
+Spielform::Spielform(const Spielfeld::Dienste& vorgabe, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Spielform"));
+    setWindowTitle(QStringLiteral("Spielfeld"));
+    setFocusPolicy(Qt::StrongFocus);
+    m_balkenTimer.setTimerType(Qt::PreciseTimer);
+
+    Spielfeld::Dienste d = vorgabe;
+    if (!d.uhr)
+        d.uhr = (m_eigeneUhr = std::make_unique<KernUhr>()).get();
+    if (!d.wanduhr)
+        d.wanduhr = (m_eigeneWanduhr = std::make_unique<SystemWanduhr>()).get();
+    if (!d.zufall)
+        d.zufall = (m_eigenerZufall = std::make_unique<StandardZufall>()).get();
+    if (!d.midi)
+        d.midi = (m_eigeneMidi = std::make_unique<MidiClaasAusgabe>(MidiDienst())).get();
+    if (!d.umgebung)
+        d.umgebung = (m_eigeneUmgebung = std::make_unique<KernUmgebung>()).get();
+    if (!d.hauptfenster)
+        d.hauptfenster = (m_eigenesHauptfenster = std::make_unique<PlatzhalterHauptfenster>(&SpielfeldProtokoll)).get();
+    if (!d.protokoll)
+        d.protokoll = &SpielfeldProtokoll;
+    if (!d.einsertimer)
+        d.einsertimer = (m_einsertimer = std::make_unique<QtZeitgeber>()).get();
+    d.anzeige = this;
+    m_feld = std::make_unique<Spielfeld>(d);
+
+    aufbauen();
+    m_feld->protokoll(QStringLiteral("spielform form init start"), 0);
+    m_feld->BeschreibungZeigen = -1;
+    m_feld->ParameterHolen();
+    m_feld->protokoll(QStringLiteral("spielform form init ende"), 0);
+    // The ports stay open while the field exists; every mode end closes them.
+    m_feld->midi().Midiport_Auf();
+}
+
+Spielform::~Spielform() = default;
+
+void Spielform::aufbauen()
+{
+    resize(px(10000), px(5000));
+
+    m_hintergrund = new QLabel(this);
+    m_hintergrund->setScaledContents(true);
+    const QString bild = platform::resolveCi(m_feld->umgebung().programmPfad(), QStringLiteral("Daten/Spiel.gif"));
+    if (QFileInfo(bild).isFile())
+        m_hintergrund->setPixmap(QPixmap(bild));
+    m_hintergrund->lower();
+
+    m_notation = new NotationView(this);
+    m_notation->move(px(120), px(120));
+
+    m_ergebnisse = new QGroupBox(this);
+    m_ergebnisse->setObjectName(QStringLiteral("frmErgebnisse"));
+    auto box = [this](const char* name, QLineEdit*& feld, QLabel*& label, int zeile) {
+        label = new QLabel(m_ergebnisse);
+        label->move(px(120), px(240 + zeile * 360));
+        feld = new QLineEdit(m_ergebnisse);
+        feld->setObjectName(QLatin1String(name));
+        feld->setReadOnly(true);
+        feld->setFocusPolicy(Qt::NoFocus);
+        feld->setAlignment(Qt::AlignRight);
+        feld->setGeometry(px(1200), px(210 + zeile * 360), px(900), px(300));
+    };
+    box("Punkte", m_punkte, m_lblPunkte, 0);
+    box("Summenfenster", m_summe, m_lblSumme, 1);
+    box("Erreicht", m_erreicht, m_lblErreicht, 2);
+    box("gesamt", m_gesamt, m_lblGesamt, 3);
+    m_ergebnisse->setGeometry(px(7800), px(120), px(2200), px(1740));
+
+    m_dehnung = new QScrollBar(Qt::Horizontal, this);
+    m_dehnung->setObjectName(QStringLiteral("scrZeitdehnung"));
+    m_dehnung->setRange(10, 30);
+    m_dehnung->setPageStep(5);
+    m_dehnung->setValue(20);
+    m_dehnung->setGeometry(px(7800), px(2100), px(2200), px(255));
+    m_lblTempo = new QLabel(QStringLiteral("-50% Tempo +50%"), this);
+    m_lblTempo->setObjectName(QStringLiteral("lblTempo"));
+    m_lblTempo->move(px(7800), px(2400));
+    m_dehnung->hide();
+    m_lblTempo->hide();
+    connect(m_dehnung, &QScrollBar::valueChanged, this, [this](int wert) {
+        if (!m_dehnungIntern)
+            m_feld->scrZeitdehnung_Change(wert);
+    });
+
+    beschriften();
+    ergebnisseGeaendert();
+}
+
+void Spielform::beschriften()
+{
+    auto& t = t_call();
+    m_ergebnisse->setTitle(t.translation(32501));
+    m_lblPunkte->setText(t.translation(32524));
+    m_lblSumme->setText(t.translation(32526));
+    m_lblErreicht->setText(t.translation(32525));
+    m_lblGesamt->setText(t.translation(32527));
+    for (QLabel* l : {m_lblPunkte, m_lblSumme, m_lblErreicht, m_lblGesamt})
+        l->adjustSize();
+}
+
+QWidget& Spielform::rahmen()
+{
+    return m_mdi ? static_cast<QWidget&>(*m_mdi) : static_cast<QWidget&>(*this);
+}
+
+void Spielform::anMdiFensterBinden(QMdiSubWindow* fenster)
+{
+    m_mdi = fenster;
+    if (!fenster)
+        return;
+    connect(fenster, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates alt, Qt::WindowStates neu) {
+                const bool warAktiv = alt.testFlag(Qt::WindowActive);
+                const bool istAktiv = neu.testFlag(Qt::WindowActive);
+                if (istAktiv && !warAktiv)
+                    aktiviert();
+                else if (!istAktiv && warAktiv)
+                    deaktiviert();
+            });
+}
+
+// --- commands -----------------------------------------------------------------------------------
+
+void Spielform::SpielMode()
+{
+    rahmen().resize(px(10000), px(5000));
+    beschriften();
+    m_ergebnisse->show();
+    m_feld->SpielMode();
+}
+
+void Spielform::Taktende(int tag, std::chrono::steady_clock::time_point gespielt)
+{
+    m_feld->MessageBei(tag, gespielt);
+}
+
+void Spielform::aktiviert()
+{
+    if (m_aktiv)
+        return;
+    m_aktiv = true;
+    m_feld->Aktiviert();
+}
+
+void Spielform::deaktiviert()
+{
+    if (!m_aktiv)
+        return;
+    m_aktiv = false;
+    m_feld->Deaktiviert();
+}
+
+// --- what the engine shows ----------------------------------------------------------------------
+
+void Spielform::fokus()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+void Spielform::zeigen()
+{
+    rahmen().show();
+    if (m_mdi)
+        m_mdi->raise();
+    show();
+    if (!m_mdi) {
+        activateWindow();
+        // Offscreen and under some window managers no activation event follows.
+        aktiviert();
+    }
+}
+
+void Spielform::verstecken()
+{
+    // Hiding emits nothing: the engine reports the deactivation itself.
+    m_aktiv = false;
+    rahmen().hide();
+}
+
+void Spielform::nachrichtenVerarbeiten()
+{
+    QCoreApplication::processEvents();
+}
+
+void Spielform::titelSetzen(const QString& titel)
+{
+    setWindowTitle(titel);
+    if (m_mdi)
+        m_mdi->setWindowTitle(titel);
+}
+
+void Spielform::ergebnisseGeaendert()
+{
+    const Spielfeld& f = *m_feld;
+    m_punkte->setText(f.Punkte);
+    m_summe->setText(f.Summenfenster);
+    m_erreicht->setText(f.Erreicht);
+    m_gesamt->setText(f.gesamt);
+    QPalette pal = m_summe->palette();
+    pal.setColor(QPalette::Base, platform::bgrToColor(f.SummenfensterFarbe));
+    m_summe->setPalette(pal);
+}
+
+void Spielform::dehnbalken(bool sichtbar, int wert)
+{
+    m_dehnungIntern = true;
+    m_dehnung->setValue(wert);
+    m_dehnungIntern = false;
+    m_dehnung->setVisible(sichtbar);
+    m_lblTempo->setVisible(sichtbar);
+}
+
+void Spielform::einserMarker(bool sichtbar, int tick)
+{
+    if (sichtbar)
+        m_notation->EinserZeigen(m_notation->XPosition(tick));
+    else
+        m_notation->EinserVerbergen();
+}
+
+void Spielform::balkenTimerStoppen()
+{
+    m_balkenTimer.stop();
+}
+
+QString Spielform::beschreibungZeigen(const QString& text)
+{
+    return m_beschreibung ? m_beschreibung(text) : text;
+}
+
+// --- window events ------------------------------------------------------------------------------
+
+void Spielform::closeEvent(QCloseEvent* ereignis)
+{
+    m_balkenTimer.stop();
+    m_feld->midi().Midiport_Zu();
+    m_feld->cmdExit_Click();
+    verstecken();
+    // Closed by the user the field survives hidden; only the program's end really closes it.
+    if (m_programmEndet)
+        ereignis->accept();
+    else
+        ereignis->ignore();
+}
+
+void Spielform::changeEvent(QEvent* ereignis)
+{
+    if (ereignis->type() == QEvent::ActivationChange && !m_mdi) {
+        if (isActiveWindow())
+            aktiviert();
+        else
+            deaktiviert();
+    }
+    QWidget::changeEvent(ereignis);
+}
+
+void Spielform::resizeEvent(QResizeEvent* ereignis)
+{
+    m_hintergrund->setGeometry(0, 0, width(), height());
+    QWidget::resizeEvent(ereignis);
+}
+
+void Spielform::keyPressEvent(QKeyEvent* ereignis)
+{
+    if (m_tasten)
+        m_tasten(ereignis, true);
+    else
+        QWidget::keyPressEvent(ereignis);
+}
+
+void Spielform::keyReleaseEvent(QKeyEvent* ereignis)
+{
+    if (m_tasten)
+        m_tasten(ereignis, false);
+    else
+        QWidget::keyReleaseEvent(ereignis);
+}

@@ -1,0 +1,131 @@
+#pragma once
+// The exercise field window `Spielform` (caption "Spielfeld"): a thin window around the engine
+// `Spielfeld`. It shows the notation picture, the result boxes and the tempo-stretch bar,
+// forwards the toolbar commands and the MIDI layer's tags to the engine, reports its activation
+// to the main window by mode and hides instead of closing.
+//
+// Extension points for the later stages: hits arrive through setTastenHaken (keys) and the
+// engine's state; scoring, bar choice and the end window plug into the engine through
+// SpielfeldStufen; the notation picture is notation().
+#include "exercise/spielfeld.h"
+#include "exercise/spielfeldschnittstellen.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class NotationView;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMdiSubWindow;
+class QScrollBar;
+
+class Spielform : public QWidget, public SpielfeldAnzeige {
+    Q_OBJECT
+public:
+    // Services the window does not own; missing ones (nullptr) are the program's own: the clock
+    // object, the wall clock, a random generator, the MIDI layer, the core settings and files,
+    // and a placeholder main window that logs its calls. anzeige and einsertimer are the
+    // window's own.
+    explicit Spielform(const Spielfeld::Dienste& dienste = {}, QWidget* parent = nullptr);
+    ~Spielform() override;
+
+    Spielfeld& feld() { return *m_feld; }
+    NotationView& notation() { return *m_notation; }
+
+    // The window lives in an MDI sub-window: its activation changes are reported from there.
+    void anMdiFensterBinden(QMdiSubWindow* fenster);
+    // True while the program itself closes: then the window may really close.
+    void setProgrammEndet(bool ja) { m_programmEndet = ja; }
+
+    // Keys for the hit entry (virtual key code, down or up, auto-repeat); unset: ignored.
+    using TastenHaken = std::function<void(QKeyEvent* ereignis, bool gedrueckt)>;
+    void setTastenHaken(TastenHaken haken) { m_tasten = std::move(haken); }
+    // The description box (modal text editor); unset: the description is not shown.
+    void setBeschreibungsBox(std::function<QString(const QString&)> box) { m_beschreibung = std::move(box); }
+
+    // --- commands of the main window -------------------------------------------------------------
+    void SpielMode();
+    void cmdExit_Click() { m_feld->cmdExit_Click(); }
+    void startknopf_Click() { m_feld->startknopf_Click(); }
+    void stopknopf_Click() { m_feld->stopknopf_Click(); }
+    void hoeren_Click() { m_feld->hoeren_Click(); }
+    void MetroKlick() { m_feld->MetroKlick(); }
+    void Testen_Click() { m_feld->Testen_Click(); }
+    void InitMode() {}
+    void BilderDatenBankLaden() {}
+
+    // --- controls (for the main window and tests) --------------------------------------------------
+    QLineEdit& Punkte() { return *m_punkte; }
+    QLineEdit& Summenfenster() { return *m_summe; }
+    QLineEdit& Erreicht() { return *m_erreicht; }
+    QLineEdit& gesamt() { return *m_gesamt; }
+    QScrollBar& scrZeitdehnung() { return *m_dehnung; }
+    QLabel& lblTempo() { return *m_lblTempo; }
+    QGroupBox& frmErgebnisse() { return *m_ergebnisse; }
+    QTimer& BalkenTimer() { return m_balkenTimer; }
+
+public slots:
+    // A tag from the MIDI layer with the time it was played.
+    void Taktende(int tag, std::chrono::steady_clock::time_point gespielt);
+    void aktiviert();
+    void deaktiviert();
+
+protected:
+    // SpielfeldAnzeige
+    void fokus() override;
+    void zeigen() override;
+    void verstecken() override;
+    void nachrichtenVerarbeiten() override;
+    void titelSetzen(const QString& titel) override;
+    void ergebnisseGeaendert() override;
+    void dehnbalken(bool sichtbar, int wert) override;
+    void einserMarker(bool sichtbar, int tick) override;
+    void balkenTimerStoppen() override;
+    QString beschreibungZeigen(const QString& text) override;
+
+    void closeEvent(QCloseEvent* ereignis) override;
+    void changeEvent(QEvent* ereignis) override;
+    void resizeEvent(QResizeEvent* ereignis) override;
+    void keyPressEvent(QKeyEvent* ereignis) override;
+    void keyReleaseEvent(QKeyEvent* ereignis) override;
+
+private:
+    void aufbauen();
+    void beschriften();
+    QWidget& rahmen();
+
+    // Services the window made itself.
+    std::unique_ptr<SpielfeldUhr> m_eigeneUhr;
+    std::unique_ptr<SpielfeldWanduhr> m_eigeneWanduhr;
+    std::unique_ptr<SpielfeldZufall> m_eigenerZufall;
+    std::unique_ptr<SpielfeldMidi> m_eigeneMidi;
+    std::unique_ptr<SpielfeldUmgebung> m_eigeneUmgebung;
+    std::unique_ptr<SpielfeldHauptfenster> m_eigenesHauptfenster;
+    std::unique_ptr<SpielfeldZeitgeber> m_einsertimer;
+    std::unique_ptr<Spielfeld> m_feld;
+
+    NotationView* m_notation = nullptr;
+    QLabel* m_hintergrund = nullptr;
+    QGroupBox* m_ergebnisse = nullptr;
+    QLineEdit* m_punkte = nullptr;
+    QLineEdit* m_summe = nullptr;
+    QLineEdit* m_erreicht = nullptr;
+    QLineEdit* m_gesamt = nullptr;
+    QLabel* m_lblPunkte = nullptr;
+    QLabel* m_lblSumme = nullptr;
+    QLabel* m_lblErreicht = nullptr;
+    QLabel* m_lblGesamt = nullptr;
+    QScrollBar* m_dehnung = nullptr;
+    QLabel* m_lblTempo = nullptr;
+    QTimer m_balkenTimer;
+    QMdiSubWindow* m_mdi = nullptr;
+    bool m_programmEndet = false;
+    bool m_aktiv = false;
+    bool m_dehnungIntern = false;
+    TastenHaken m_tasten;
+    std::function<QString(const QString&)> m_beschreibung;
+};

@@ -1,0 +1,91 @@
+// The exercise field window offscreen: result boxes, stretch bar, reports, hiding on close.
+#include "spielfeld_fakes.h"
+
+#include "exercise/notationview.h"
+#include "exercise/spielform.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+TEST(Spielform, PlayBackModeShowsTheBoxesAndTheStretchBar)
+{
+    Prueffeld p;
+    p.fuenfTakte();
+    Spielform form(p.dienste());
+    form.SpielMode();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.windowTitle(), "Probe");
+    EXPECT_EQ(form.Punkte().text(), "170");
+    EXPECT_EQ(form.gesamt().text(), "0");
+    EXPECT_EQ(form.Summenfenster().text(), "0");
+    EXPECT_TRUE(form.Punkte().isReadOnly());
+    EXPECT_FALSE(form.scrZeitdehnung().isHidden());
+    EXPECT_EQ(form.scrZeitdehnung().value(), 20);
+    EXPECT_EQ(form.lblTempo().text(), "-50% Tempo +50%");
+    EXPECT_EQ(p.haupt.AktivesFenster(), 2);
+
+    form.scrZeitdehnung().setValue(25);
+    EXPECT_EQ(form.feld().Zeitdehnung, 125);
+    EXPECT_EQ(form.feld().Tempo, 150);
+}
+
+TEST(Spielform, StretchBarHiddenWithoutTheSetting)
+{
+    Prueffeld p;
+    p.umgebung.setze("SpielfeldParameter", "ZeitFenster", "0");
+    p.fuenfTakte();
+    Spielform form(p.dienste());
+    form.SpielMode();
+    EXPECT_TRUE(form.scrZeitdehnung().isHidden());
+    EXPECT_TRUE(form.lblTempo().isHidden());
+}
+
+TEST(Spielform, TagFromTheMidiLayerAndTheDownbeatMarker)
+{
+    Prueffeld p;
+    p.fuenfTakte();
+    Spielform form(p.dienste());
+    form.SpielMode();
+    form.Taktende(2, p.uhr.steady(2200));
+    EXPECT_EQ(form.feld().Taktbeginn, 2200);
+    EXPECT_TRUE(form.notation().einserSichtbar());
+    p.einser.ablaufen();
+    EXPECT_FALSE(form.notation().einserSichtbar());
+}
+
+TEST(Spielform, ClosingHidesAndEndsTheMode)
+{
+    Prueffeld p;
+    p.fuenfTakte();
+    QMdiArea bereich;
+    auto* form = new Spielform(p.dienste());
+    QMdiSubWindow* fenster = bereich.addSubWindow(form);
+    form->anMdiFensterBinden(fenster);
+    bereich.show();
+    form->SpielMode();
+    EXPECT_TRUE(fenster->isVisible());
+    form->feld().gesamt = "55";
+    EXPECT_FALSE(fenster->close());
+    EXPECT_FALSE(fenster->isVisible());
+    EXPECT_EQ(form->feld().AktuellerSpielMode, ModusLeer);
+    EXPECT_EQ(form->feld().GesamtePunkte, 55);
+    EXPECT_TRUE(p.haupt.aufrufe().contains("TopWar 2"));
+    EXPECT_EQ(bereich.subWindowList().size(), 1);
+    // Shown again for the next exercise.
+    form->SpielMode();
+    EXPECT_TRUE(fenster->isVisible());
+}
+
+TEST(Spielform, ShortExerciseLeavesTheWindowHidden)
+{
+    Prueffeld p;
+    Spielform form(p.dienste());
+    form.SpielMode();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.feld().AktuellerSpielMode, ModusLeer);
+}
