@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <memory>
@@ -295,6 +296,13 @@ bool IniDatei::schreiben(const QString& file, const QString& section, const QStr
     const QString sch = trimBlanksTabs(key);
     if (file.isEmpty() || sch.isEmpty()) {
         melden(file, QStringLiteral("kein Schlüssel für [%1]").arg(sek));
+        return false;
+    }
+    // Names that would read back as other lines, sections or keys are refused.
+    static const QRegularExpression schlecht(QStringLiteral("[\\r\\n]"));
+    if (sek.contains(schlecht) || sek.contains(QLatin1Char(']')) || sch.contains(schlecht)
+        || sch.contains(QLatin1Char('=')) || sch.startsWith(QLatin1Char('[')) || sch.startsWith(QLatin1Char(';'))) {
+        melden(file, QStringLiteral("ungültiger Name [%1] %2").arg(sek, sch));
         return false;
     }
     QVector<Zeile> zeilen;

@@ -236,3 +236,17 @@ TEST_F(IniDateiTest, PermissionsAndLinksSurviveAWrite)
     EXPECT_EQ(readAll(file(QStringLiteral("ziel.ini"))), QByteArray("[A]\r\nx=2\r\n"));
     EXPECT_EQ(QFile::permissions(file(QStringLiteral("ziel.ini"))), rechte);
 }
+
+TEST_F(IniDateiTest, NamesThatWouldBreakTheFileAreRefused)
+{
+    writeAll(file(), "[A]\r\nx=1\r\n");
+    struct Fall { const char* sektion; const char* schluessel; };
+    const Fall faelle[] = {{"A", "a=b"}, {"A", "x\r\ny"}, {"A]x", "k"}, {"A\n[B", "k"}, {"A", "[B]"}, {"A", ";k"}, {"A", " "}};
+    IniDatei::setFehlermelder([](const QString&, const QString&) {});
+    for (const Fall& f : faelle)
+        EXPECT_FALSE(IniDatei::schreiben(file(), QString::fromLatin1(f.sektion), QString::fromLatin1(f.schluessel),
+                                         QStringLiteral("v")))
+            << f.sektion << "/" << f.schluessel;
+    IniDatei::setFehlermelder({});
+    EXPECT_EQ(readAll(file()), QByteArray("[A]\r\nx=1\r\n"));
+}
