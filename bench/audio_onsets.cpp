@@ -8,6 +8,7 @@
 //   false_per_min        starts matching no tap (clicks included)
 //   offs_ok_pct          starts whose end came before the next start
 // The timed part is the analysis itself (real-time factor = wall time / audio time).
+// BM_Toene: the pitch recogniser on sung-like tones: start error, tones found, right notes.
 #include "platform/audio/audiosettings.h"
 #include "platform/audio/klangmuster.h"
 #include "platform/audio/notedetector.h"
@@ -139,8 +140,60 @@ void BM_Einsaetze(benchmark::State& state, Szenario sz)
     state.SetLabel("60 s of audio per iteration");
 }
 
+// Pitch recogniser on sung-like tones (300 ms, 10 ms attack) of random notes 48..76.
+void BM_Toene(benchmark::State& state, double rauschenDb)
+{
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> noteVerteilung(48, 76);
+    std::vector<Klangereignis> ev;
+    std::vector<int> noten;
+    const int64_t laenge = static_cast<int64_t>(kSekunden * kRate);
+    for (int64_t t = kRate / 2; t < laenge - kRate; t += kRate / 2) {
+        const int n = noteVerteilung(rng);
+        noten.push_back(n);
+        ev.push_back({t, Klangart::Ton, -10.0, 440.0 * std::pow(2.0, (n - 69) / 12.0)});
+    }
+    const auto samples = klangErzeugen(kRate, laenge, ev, rauschenDb, 5);
+    const AudioSettings settings;
+    std::vector<NotenEreignis> out;
+    for (auto _ : state) {
+        out.clear();
+        NoteDetector d(settings, Algorithmus::Tonhoehe, kRate);
+        const std::size_t hop = static_cast<std::size_t>(settings.hopSize);
+        for (std::size_t i = 0; i < samples.size(); i += hop)
+            d.verarbeiten(samples.data() + i, std::min(hop, samples.size() - i), out);
+        d.abschliessen(out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    std::vector<double> fehler;
+    int richtig = 0, gefunden = 0;
+    std::vector<bool> benutzt(ev.size(), false);
+    for (const NotenEreignis& e : out) {
+        if (!e.an)
+            continue;
+        for (std::size_t j = 0; j < ev.size(); ++j) {
+            const double ms = double(e.sample - ev[j].sample) * 1000.0 / kRate;
+            if (!benutzt[j] && ms > -30 && ms < 80) {
+                benutzt[j] = true;
+                ++gefunden;
+                fehler.push_back(std::abs(ms));
+                if (e.note == noten[j])
+                    ++richtig;
+                break;
+            }
+        }
+    }
+    state.counters["median_ms"] = perzentil(fehler, 0.5);
+    state.counters["p95_ms"] = perzentil(fehler, 0.95);
+    state.counters["rate_pct"] = 100.0 * gefunden / ev.size();
+    state.counters["right_note_pct"] = 100.0 * richtig / std::max(1, gefunden);
+    state.SetLabel("60 s of audio per iteration");
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(BM_Toene, tones_quiet_room, -80.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Toene, tones_noise_low, -60.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Einsaetze, claps_noise_low, Szenario{Klangart::Klatschen, -60.0, false})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Einsaetze, claps_noise_high, Szenario{Klangart::Klatschen, -40.0, false})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Einsaetze, woodblock_noise_low, Szenario{Klangart::Holzblock, -60.0, false})->Unit(benchmark::kMillisecond);
