@@ -3,6 +3,7 @@
 // Counters (milliseconds per drawing, over every timed repetition):
 //   p50_ms, p99_ms   layout + painting (what the next-bar set-up pays)
 //   paint_p99_ms     painting alone (a repaint of the widget)
+#include "core/pfade.h"
 #include "exercise/bilder.h"
 #include "exercise/notationview.h"
 
@@ -36,22 +37,22 @@ TaktDaten groessterTakt()
     };
     // Per pair of notes: two sounding notes, two pictures and a beam (5 slots).
     for (int pos = 0; n + 5 <= TaktDaten::MaxElemente && pos + 6 <= t.Laenge; pos += 6) {
-        element(0, 1010, pos, 3, 0);
+        element(0, 10, pos, 3, 0);
         element(2, 2010, pos, 3, pos / 3 % 5);
-        element(0, 1010, pos + 3, 3, 0);
+        element(0, 12, pos + 3, 3, 0);
         element(2, 2010, pos + 3, 3, (pos / 3 + 1) % 5);
-        element(3, 3001, pos, 3, 0);
+        element(3, 3003, pos, 3, 0);
     }
     t.ElementAnzahl = n;
     return t;
 }
 
+// The shipped catalogue names the pictures; the syllables are fixed (no settings file here).
 NotationLayout layoutMitKatalog()
 {
+    NotentabellePfad = QStringLiteral(VELMARIND_SHIPPED_DATA) + QStringLiteral("/Daten/Notentabelle.Ini");
     return NotationLayout(
-        [](int32_t art) {
-            return art == 3001 ? NotenArtBild{QStringLiteral("Balken"), 0} : NotenArtBild{QStringLiteral("Balkennote"), -1};
-        },
+        &NotationLayout::artAusKatalog,
         [] { return ZaehlSilben{QStringLiteral("+"), QStringLiteral("ta"), QString(), QStringLiteral("te"),
                                 QStringLiteral("e")}; });
 }

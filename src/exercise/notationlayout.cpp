@@ -7,12 +7,6 @@
 #include <cmath>
 
 namespace {
-NotenArtBild artAusKatalog(int32_t art)
-{
-    return NotenArtBild{NotentabelleLesen(art, QStringLiteral("Bild")),
-                        NotentabelleLesenVal(art, QStringLiteral("Hoch"))};
-}
-
 int32_t nearest(double v) { return platform::roundHalfEven(v); }
 
 // A stretched picture cannot have a negative width; a symbol whose end tick is not in the
@@ -20,8 +14,14 @@ int32_t nearest(double v) { return platform::roundHalfEven(v); }
 int32_t breiteOderNull(int32_t breite) { return std::max<int32_t>(0, breite); }
 } // namespace
 
+NotenArtBild NotationLayout::artAusKatalog(int32_t art)
+{
+    return NotenArtBild{NotentabelleLesen(art, QStringLiteral("Bild")),
+                        NotentabelleLesenVal(art, QStringLiteral("Hoch"))};
+}
+
 NotationLayout::NotationLayout()
-    : NotationLayout(&artAusKatalog, &ZaehlSilben::ausEinstellungen)
+    : NotationLayout(&NotationLayout::artAusKatalog, &ZaehlSilben::ausEinstellungen)
 {
 }
 

@@ -53,6 +53,8 @@ public:
     // Defaults: the catalogue "Notentabelle.Ini" and the syllables of the user settings.
     NotationLayout();
     NotationLayout(KatalogLeser katalog, SilbenLeser silben);
+    // The catalogue reader used by default: "Bild" and "Hoch" of the kind's section.
+    static NotenArtBild artAusKatalog(int32_t art);
 
     // `Layoutbreite`: 7800 in every mode of the exercise field.
     void setLayoutbreite(int32_t breite) { m_layoutbreite = breite; }

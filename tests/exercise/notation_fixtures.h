@@ -9,15 +9,17 @@
 
 namespace notation_fixtures {
 
-// Kinds of the test catalogue.
+// Kinds of the test catalogue: ids and pictures as in the shipped "Notentabelle.Ini".
 enum Art : int32_t {
-    Viertel = 2001,
+    Viertel = 2004,
+    PunktierteViertel = 2005, // the quarter picture; its dot is a kind of its own
     Halbe = 2002,
-    ViertelPause = 2004,
-    Achtel = 2013,      // single eighth with its flag
-    Balkennote = 2010,  // head with a stem up to the beam, one picture per pitch step
-    Balken = 3001,
-    Punkt = 7003,
+    ViertelPause = 2104,
+    AchtelMitHals = 2006,     // the quarter picture under a flag
+    Kopf = 2007,              // head with a stem up to the beam, one picture per pitch step
+    Balken = 3006,
+    Punkt = 7001,
+    Faehnchen = 7002,
 };
 
 inline NotationLayout::KatalogLeser testKatalog()
@@ -25,12 +27,14 @@ inline NotationLayout::KatalogLeser testKatalog()
     return [](int32_t art) -> NotenArtBild {
         static const std::map<int32_t, NotenArtBild> katalog{
             {Viertel, {QStringLiteral("Viertel"), 0}},
+            {PunktierteViertel, {QStringLiteral("Viertel"), 0}},
             {Halbe, {QStringLiteral("Halbe"), 0}},
             {ViertelPause, {QStringLiteral("Viertel Pause"), 0}},
-            {Achtel, {QStringLiteral("Achtel"), 0}},
-            {Balkennote, {QStringLiteral("Balkennote"), -1}},
+            {AchtelMitHals, {QStringLiteral("Viertel"), 0}},
+            {Kopf, {QStringLiteral("Kopf"), -1}},
             {Balken, {QStringLiteral("Balken"), 0}},
             {Punkt, {QStringLiteral("Punkt"), 0}},
+            {Faehnchen, {QStringLiteral("F\u00e4hnchen"), 0}},
         };
         auto it = katalog.find(art);
         return it == katalog.end() ? NotenArtBild{} : it->second;
@@ -87,11 +91,12 @@ private:
 inline TaktDaten vierVierteltakt()
 {
     return TaktBauer(4, 4)
-        .note(Viertel, 0, 18, 0)
-        .element(7, Punkt, 0, 18, 0)
-        .note(Achtel, 18, 6, 2)
-        .note(Balkennote, 24, 6, 2)
-        .note(Balkennote, 30, 6, 4)
+        .note(PunktierteViertel, 0, 18, 0)
+        .element(7, Punkt, 0, 0, 0)
+        .note(AchtelMitHals, 18, 6, 2)
+        .element(7, Faehnchen, 18, 0, 2)
+        .note(Kopf, 24, 6, 2)
+        .note(Kopf, 30, 6, 4)
         .element(TaktElement::Balken, Balken, 24, 6)
         .pause(ViertelPause, 36, 12)
         .takt();
@@ -102,7 +107,7 @@ inline TaktDaten sechsAchteltakt()
 {
     TaktBauer b(6, 8);
     for (int i = 0; i < 6; ++i)
-        b.note(Balkennote, 6 * i, 6, 2);
+        b.note(Kopf, 6 * i, 6, 2);
     b.element(TaktElement::Balken, Balken, 0, 12);
     b.element(TaktElement::Balken, Balken, 18, 12);
     return b.takt();
@@ -115,8 +120,8 @@ inline TaktDaten zweiTakte()
         .note(Viertel, 0, 12)
         .note(Viertel, 12, 12)
         .note(Halbe, 24, 24)
-        .note(Balkennote, 48, 6)
-        .note(Balkennote, 54, 6)
+        .note(Kopf, 48, 6)
+        .note(Kopf, 54, 6)
         .element(TaktElement::Balken, Balken, 48, 6)
         .note(Viertel, 60, 12, 0)
         .pause(ViertelPause, 72, 12)
@@ -133,8 +138,8 @@ inline TaktDaten groessterTakt()
     int n = 0;
     // Slots: per note one sounding note and one picture; per pair of notes one beam.
     while (n + 5 <= TaktDaten::MaxElemente && pos + 6 <= 144) {
-        b.note(Balkennote, pos, 3, pos / 3 % 5);
-        b.note(Balkennote, pos + 3, 3, (pos / 3 + 1) % 5);
+        b.note(Kopf, pos, 3, pos / 3 % 5);
+        b.note(Kopf, pos + 3, 3, (pos / 3 + 1) % 5);
         b.element(TaktElement::Balken, Balken, pos, 3);
         pos += 6;
         n += 5;

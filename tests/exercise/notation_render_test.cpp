@@ -1,5 +1,6 @@
 // Offscreen renders of the notation picture, checked by pixels at the note positions. The
 // renders are written to the test's working folder as PNG for a look by eye.
+#include "core/pfade.h"
 #include "exercise/bilder.h"
 #include "exercise/notationview.h"
 #include "notation_fixtures.h"
@@ -35,7 +36,11 @@ protected:
     {
         bilder.laden(QStringLiteral(VELMARIND_SOURCE_DATA) + QStringLiteral("/Daten"));
         ASSERT_GT(bilder.anzahl(), 0) << "no notation pictures in data/Daten";
+        // The shipped catalogue names the pictures.
+        altKatalog = NotentabellePfad;
+        NotentabellePfad = QStringLiteral(VELMARIND_SOURCE_DATA) + QStringLiteral("/Daten/Notentabelle.Ini");
     }
+    void TearDown() override { NotentabellePfad = altKatalog; }
 
     QImage malen(NotationView& view, const TaktDaten& takt, int zaehlhilfe, const QString& datei)
     {
@@ -54,12 +59,13 @@ protected:
     }
 
     Bilder bilder;
+    QString altKatalog;
 };
 
 TEST_F(NotationRender, VierVierteltaktMitSilbenStehtAufDenNoten)
 {
     NotationView view(nullptr, &bilder);
-    view.layout() = NotationLayout(testKatalog(), testSilben());
+    view.layout() = NotationLayout(&NotationLayout::artAusKatalog, testSilben());
     const TaktDaten takt = vierVierteltakt();
     const QImage bild = malen(view, takt, 2, QStringLiteral("notation_4_4.png"));
     ASSERT_EQ(bild.width(), 480); // 7200 twips
@@ -118,7 +124,7 @@ TEST_F(NotationRender, VierVierteltaktMitSilbenStehtAufDenNoten)
 TEST_F(NotationRender, OhneZaehlhilfeKeineSilben)
 {
     NotationView view(nullptr, &bilder);
-    view.layout() = NotationLayout(testKatalog(), testSilben());
+    view.layout() = NotationLayout(&NotationLayout::artAusKatalog, testSilben());
     const QImage bild = malen(view, vierVierteltakt(), 1, QStringLiteral("notation_4_4_ohne.png"));
     EXPECT_EQ(view.layout().SilbenZahl(), 0);
     EXPECT_FALSE(dunkelIn(bild, QRect(100, 124, 300, 20)));
@@ -127,7 +133,7 @@ TEST_F(NotationRender, OhneZaehlhilfeKeineSilben)
 TEST_F(NotationRender, SechsAchtelUndZweiTakte)
 {
     NotationView view(nullptr, &bilder);
-    view.layout() = NotationLayout(testKatalog(), testSilben());
+    view.layout() = NotationLayout(&NotationLayout::artAusKatalog, testSilben());
     const QImage sechs = malen(view, sechsAchteltakt(), 2, QStringLiteral("notation_6_8.png"));
     EXPECT_EQ(view.layout().taktOben(), QStringLiteral("6"));
     EXPECT_EQ(view.layout().taktUnten(), QStringLiteral("8"));
@@ -156,7 +162,7 @@ TEST_F(NotationRender, SechsAchtelUndZweiTakte)
 TEST_F(NotationRender, MarkerUndEinserLiegenUeberDerNote)
 {
     NotationView view(nullptr, &bilder);
-    view.layout() = NotationLayout(testKatalog(), testSilben());
+    view.layout() = NotationLayout(&NotationLayout::artAusKatalog, testSilben());
     malen(view, vierVierteltakt(), 2, QStringLiteral("notation_marker_leer.png"));
     // A perfect hit on the note at tick 24 (48 on the hit grid) on the first marker line.
     view.setTreffer(0, 60 + view.XPosition(48), 2250, QColor(0, 255, 0));
