@@ -480,3 +480,64 @@ TEST(ExerciseFieldBadInput, LongBarWithEighthClicksDrumsAndRhythmFitsAndKeepsTag
     EXPECT_TRUE(p.logEnthaelt("ereignisliste voll"));
     EXPECT_TRUE(p.logEnthaelt("gekuerzt auf 100")) << p.log.join("\n").toStdString();
 }
+
+// --- properties ---------------------------------------------------------------------------------
+
+TEST(ExerciseFieldProperties, NamesOfTheCurrentCollection)
+{
+    Prueffeld p;
+    SpielDaten drei = spielAus({}, "");
+    p.umgebung.spiele[{"satz.vls", 3}] = drei;
+    p.umgebung.spiele[{"satz.vls", 2}] = spielAus({}, "Zweite Übung");
+    p.haupt.setAktSpielListe("satz.vls");
+    p.feld->AktSpiel.setName("Läuft gerade");
+    EXPECT_EQ(p.feld->AlleSpieleNamen(3), "frei3");
+    EXPECT_EQ(p.feld->AlleSpieleNamen(2), "Zweite Übung");
+    // Asking for names does not replace the exercise being played.
+    EXPECT_EQ(p.feld->AktSpielname(), "Läuft gerade");
+
+    p.umgebung.datei("Spiele/Sammlung.VLL", "[Sammlung]\r\nSpiel 3=Dritte.VL1\r\n");
+    p.haupt.setAktSpielListe("Sammlung.VLL");
+    EXPECT_EQ(p.feld->AlleSpieleNamen(3), "Dritte.VL1");
+    EXPECT_EQ(p.feld->AlleSpieleNamen(4), "");
+
+    p.haupt.setAktSpielListe("einzeln.vl1");
+    EXPECT_EQ(p.feld->AlleSpieleNamen(1), "Läuft gerade");
+    p.haupt.setAktSpielListe("bild.gif");
+    EXPECT_EQ(p.feld->AlleSpieleNamen(1), "");
+}
+
+TEST(ExerciseFieldProperties, ExerciseFileAndDifficulty)
+{
+    Prueffeld p;
+    p.haupt.setAktSpielDatei("Grundlagen.VL1");
+    EXPECT_EQ(p.feld->AktSpieleDatei(), "Grundlagen");
+    p.haupt.setAktSpielDatei(".VL1");
+    EXPECT_EQ(p.feld->AktSpieleDatei(), "");
+
+    p.fuenfTakte();
+    p.haupt.setAktSpielDatei("probe.vl1");
+    auto& s = p.umgebung.spiele[{"probe.vl1", 1}];
+    for (int i = 1; i <= 5; ++i)
+        s.Takt[size_t(i)].GesamtSchwierigkeit = 10 * i + 1;   // mean 31
+    EXPECT_EQ(p.feld->GesamtProblem(1), 31);
+
+    QString name = "probe.vl1";
+    EXPECT_TRUE(p.feld->setAktSpieleDatei(name));
+    QString fehlt = "fehlt.vl1";
+    EXPECT_FALSE(p.feld->setAktSpieleDatei(fehlt));
+    EXPECT_EQ(fehlt, "probe.vl1");
+}
+
+TEST(ExerciseFieldProperties, SettingsWindowValuesStayInRange)
+{
+    Prueffeld p;
+    p.feld->setMetronom(1, 200);
+    p.feld->setMetronom(2, 40);
+    p.feld->setMetronom_Kanal(16);
+    p.feld->setMusik_Kanal(-1);
+    EXPECT_EQ(p.feld->Metronom(1), 127);
+    EXPECT_EQ(p.feld->Metronom(2), 40);
+    EXPECT_EQ(p.feld->Metronom_Kanal(), 15);
+    EXPECT_EQ(p.feld->Musik_Kanal(), 0);
+}
