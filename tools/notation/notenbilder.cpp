@@ -547,6 +547,7 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("daten"), QStringLiteral("data folder (data/Daten)"), QStringLiteral("ordner")});
     parser.addOption({QStringLiteral("takte"), QStringLiteral("bar folder for the previews"), QStringLiteral("ordner")});
     parser.addOption({QStringLiteral("katalog"), QStringLiteral("note-kind catalogue (default: Notentabelle.Ini of the data folder)"), QStringLiteral("datei")});
+    parser.addOption({QStringLiteral("ansicht"), QStringLiteral("draw one bar file at full size as PNG (next to it)"), QStringLiteral("tkt")});
     parser.addOption({QStringLiteral("nur-vorschau"), QStringLiteral("only the bar previews")});
     parser.process(app);
     const QString daten = parser.value(QStringLiteral("daten"));
@@ -557,6 +558,21 @@ int main(int argc, char** argv)
     if (!musik().isValid()) {
         aus() << "Noto Music fehlt (fonts-noto-core): " << kMusikFont << Qt::endl;
         return 2;
+    }
+    if (parser.isSet(QStringLiteral("ansicht"))) {
+        const QString tkt = parser.value(QStringLiteral("ansicht"));
+        NotentabellePfad = platform::resolveCi(daten, QStringLiteral("Notentabelle.Ini"));
+        Bilder bilder;
+        bilder.laden(daten);
+        TaktDaten takt;
+        if (!TaktDateiLaden(takt, tkt))
+            return 1;
+        NotenAbstandsListe liste;
+        NotenAbstaendeBerechnen(takt, liste, takt.ZweiTakte, 9000);
+        NotationView view(nullptr, &bilder);
+        view.TaktAufBildschirmMalen(takt, liste, 2);
+        const QString ziel = QFileInfo(tkt).completeBaseName() + QStringLiteral(".png");
+        return view.alsBild().save(ziel) ? 0 : 1;
     }
     QTemporaryDir tmp;
     int fehler = 0;
