@@ -127,6 +127,11 @@ TSAudio::TSAudio(platform::audio::AudioToMidi* steuerung, TSAudioDialoge* dialog
         sharpness_->setValue(sharpWert);
         if (!steuerung_->LoadSettings(einstellungen_.nowDatei()))
             ProtokollSchreiben(QStringLiteral("now.a2m: ") + steuerung_->GetLastErrorText(), 0);
+    } else {
+        // No usable file: the sliders show what the recogniser works with.
+        ProtokollSchreiben(QStringLiteral("now.a2m nicht lesbar: ") + einstellungen_.nowDatei(), 0);
+        sens_->setValue(steuerung_->settings().absGate);
+        sharpness_->setValue(steuerung_->settings().sharpness);
     }
 
     const int anzahl = steuerung_->GetWaveDeviceCount();

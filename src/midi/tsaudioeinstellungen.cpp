@@ -56,8 +56,19 @@ bool TSAudioEinstellungen::zweiSchreiben(const char* a, const char* b, int wert)
     vorhanden();
     const QString datei = nowDatei();
     const QString text = QString::number(wert);
-    return platform::IniDatei::schreiben(datei, kSektion, QLatin1String(a), text)
-           && platform::IniDatei::schreiben(datei, kSektion, QLatin1String(b), text);
+    bool ok = platform::IniDatei::schreiben(datei, kSektion, QLatin1String(a), text)
+              && platform::IniDatei::schreiben(datei, kSektion, QLatin1String(b), text);
+    // A file that lacks one of the other keys gets its default, so it can be loaded again.
+    const platform::audio::AudioSettings standard;
+    const std::pair<const char*, int> alle[] = {{"AbsGate", standard.absGate},
+                                                {"RelGate", standard.relGate},
+                                                {"Sharpness", standard.sharpness},
+                                                {"Selectivity", standard.selectivity}};
+    for (const auto& [schluessel, vorgabe] : alle) {
+        if (ok && platform::IniDatei::lesen(datei, kSektion, QLatin1String(schluessel)).trimmed().isEmpty())
+            ok = platform::IniDatei::schreiben(datei, kSektion, QLatin1String(schluessel), QString::number(vorgabe));
+    }
+    return ok;
 }
 
 bool TSAudioEinstellungen::sensSchreiben(int wert) const { return zweiSchreiben("AbsGate", "RelGate", wert); }

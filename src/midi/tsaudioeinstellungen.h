@@ -20,6 +20,7 @@ public:
 
     // Sens slider: "AbsGate" and "RelGate"; Sharpness slider: "Sharpness" and "Selectivity".
     // Only whole keys of section [Default] are replaced; the rest of the file stays as it is.
+    // Any of the four keys that is missing is added with its default.
     bool sensSchreiben(int wert) const;
     bool sharpnessSchreiben(int wert) const;
 

@@ -322,6 +322,26 @@ TEST_F(TSAudioFenster, AChosenSettingsFileReplacesNowA2mOnlyWhenItIsSound)
     EXPECT_EQ(w.sens()->value(), 22);
 }
 
+TEST_F(TSAudioFenster, ADamagedNowA2mIsRepairedByTheSliders)
+{
+    datei(QStringLiteral("now.a2m"), QByteArray("[Default]\r\nAbsGate=banana\r\n"));
+    AudioToMidi steuerung(std::make_unique<KeinGeraetBackend>());
+    TSAudio w(&steuerung, &dialoge, einstellungen);
+    EXPECT_TRUE(dialoge.boxen.isEmpty());
+    EXPECT_EQ(w.sens()->value(), steuerung.settings().absGate);
+    EXPECT_EQ(w.sharpness()->value(), steuerung.settings().sharpness);
+    // Moving the other slider leaves the bad value, which the recogniser refuses with a message.
+    w.Sharpness_Change(30);
+    ASSERT_EQ(dialoge.boxen.size(), 1);
+    EXPECT_TRUE(dialoge.boxen[0].startsWith(QStringLiteral("Error on loading settings: ")));
+    EXPECT_EQ(steuerung.settings().sharpness, 10);
+    // Moving Sens replaces it; the file is whole again and taken.
+    w.Sens_Change(50);
+    EXPECT_EQ(dialoge.boxen.size(), 1);
+    EXPECT_EQ(steuerung.settings().absGate, 50);
+    EXPECT_EQ(steuerung.settings().sharpness, 30);
+}
+
 TEST_F(TSAudioFenster, ClosingTellsOtherWindowsItIsGone)
 {
     AudioToMidi steuerung(std::make_unique<KeinGeraetBackend>());

@@ -139,8 +139,9 @@ void NoteDetector::einsatzHop(std::vector<NotenEreignis>& out)
     // aubio reports a sound already going on when the stream begins as an onset; that is no tap.
     const bool anfang = hopsDone_ * hop_ <= static_cast<int64_t>(aubio_onset_get_delay(a_->onset));
     if (a_->res->data[0] > 0.0f && !anfang) {
+        // Never before the last event nor after the hop just analysed.
         int64_t s = static_cast<int64_t>(aubio_onset_get_last(a_->onset));
-        s = std::clamp<int64_t>(s, letztesSample_, position() + hop_);
+        s = std::max(std::min(s, position() + hop_), letztesSample_);
         if (klingt_)
             ende(s, out);  // the previous note ends before the next one starts
         s = std::max(s, letztesSample_);
