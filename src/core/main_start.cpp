@@ -183,13 +183,19 @@ void Main()
     d.lokalisierung->laden();
     // 10.
     NotentabellePfad = platform::resolveCi(ProgrammPfad, QStringLiteral("Daten/Notentabelle.Ini"));
-    // 11.
-    d.lokalisierung->einrichten(2, platform::resolveCi(ProgrammPfad, QStringLiteral("Daten")) + QLatin1Char('/'), 0);
+    // 11. The language files come with the data archive: while it still waits to be unpacked
+    // (a first start, an update) they are loaded right after the unpacking.
+    const QString datenOrdner = platform::resolveCi(ProgrammPfad, QStringLiteral("Daten")) + QLatin1Char('/');
+    const bool sprachdateienKommenNoch = QFileInfo(platform::resolveCi(ProgrammPfad, QStringLiteral("daten.zip"))).isFile();
+    if (!sprachdateienKommenNoch)
+        d.lokalisierung->einrichten(2, datenOrdner, 0);
     // 12.
     ProgrammStart = true;
     log("Unzip");
     // 13.
     ArchiveEntpacken(d);
+    if (sprachdateienKommenNoch)
+        d.lokalisierung->einrichten(2, datenOrdner, 0);
     // 14.
     log("Bilder laden");
     d.bilder->laden();
@@ -200,6 +206,9 @@ void Main()
     log("Spielform Init Ende");
     // 15.
     d.hauptfenster->zeigen();
+    // The splash stays in front until it is removed (also where no window manager keeps it on top).
+    if (splash)
+        splash->raise();
     log("mdi show Ende");
     // 16.
     StationsrolleBestimmen();

@@ -41,7 +41,7 @@ class AufzeichnendeDienste : public StartHauptfenster,
 public:
     QStringList aufrufe;
     QStringList meldungen;
-    QString spielepfadBeimZeigen;
+    bool sprachdateiDa = false;   // when the language files were loaded
 
     void zeigen() override
     {
@@ -57,6 +57,7 @@ public:
     void einrichten(int nr, const QString& pfad, int index) override
     {
         aufrufe << QString("einrichten %1 %2 %3").arg(nr).arg(pfad == ProgrammPfad + "Daten/" ? "Daten/" : pfad).arg(index);
+        sprachdateiDa = QFileInfo::exists(pfad + "Translation.dat");
     }
     void TexteUebersetzen() override { aufrufe << "TexteUebersetzen"; }
     void VerstecktLaden() override { aufrufe << "VerstecktLaden"; }
@@ -211,6 +212,8 @@ TEST_F(StartupTest, FirstStartRunsTheStepsInOrderAndUnpacksEveryArchive)
                                "AlsAssistentStarten", "meldung 20100", "NetzwerkUpdate"}));
     EXPECT_FALSE(aufrufe.contains("ShowAs 4"));   // a first start is no update
     EXPECT_EQ(d->meldungen, QStringList{"42504"});
+    // The language file arrives with the data archive and is loaded once it is unpacked.
+    EXPECT_TRUE(d->sprachdateiDa);
 
     // Each archive in its folder, and no archive left behind.
     EXPECT_EQ(dateiLesen(pp + "Takte/1 Common/Takt 00000 0001.tkt"), QByteArray("takt"));
