@@ -1,11 +1,11 @@
 #include "exercise/bilder.h"
 
+#include "core/protokoll.h"
 #include "platform/paths.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QtDebug>
 
 #include <algorithm>
 #include <memory>
@@ -47,7 +47,7 @@ void Bilder::laden(const QString& datenOrdner)
 
     QDir ordner(datenOrdner);
     if (!ordner.exists()) {
-        qWarning().noquote() << "Bilder: Ordner fehlt:" << datenOrdner;
+        ProtokollSchreiben(QStringLiteral("Bilder: Ordner fehlt: ") + datenOrdner, 0);
         return;
     }
     QStringList dateien = ordner.entryList(QDir::Files | QDir::Readable, QDir::Name);
@@ -56,7 +56,7 @@ void Bilder::laden(const QString& datenOrdner)
             continue;
         QImage bild = bildLesen(ordner.filePath(name));
         if (bild.isNull()) {
-            qWarning().noquote() << "Bilder: nicht lesbar:" << ordner.filePath(name);
+            ProtokollSchreiben(QStringLiteral("Bilder: nicht lesbar: ") + ordner.filePath(name), 0);
             continue;
         }
         m_namen.append(name);

@@ -16,7 +16,10 @@ const QString kQuelle = QStringLiteral(VELMARIND_SOURCE_DATA) + QStringLiteral("
 class BilderOrdner {
 public:
     explicit BilderOrdner(const QStringList& namen, const QString& unterordner = QStringLiteral("Daten"))
+        : altProgrammOrdner(platform::programFolder())
     {
+        // Log lines of the cache go to the log of this folder.
+        platform::setProgramFolder(tmp.path());
         QDir(tmp.path()).mkpath(unterordner);
         ordner = tmp.path() + QLatin1Char('/') + unterordner;
         for (const QString& n : namen)
@@ -32,6 +35,8 @@ public:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(inhalt);
     }
+    ~BilderOrdner() { platform::setProgramFolder(altProgrammOrdner); }
+    QString altProgrammOrdner;
     QTemporaryDir tmp;
     QString ordner;
 };
@@ -103,6 +108,7 @@ TEST(Bilder, UnlesbareDateiWirdUebersprungen)
 
 TEST(Bilder, FehlenderOrdnerGibtLeerenCache)
 {
+    BilderOrdner o({});
     Bilder b;
     b.laden(QStringLiteral("/nonexistent/velmarind/Daten"));
     EXPECT_EQ(b.anzahl(), 0);
@@ -112,11 +118,8 @@ TEST(Bilder, FehlenderOrdnerGibtLeerenCache)
 TEST(Bilder, LaedtAusDatenDesProgrammordnersOhneRuecksichtAufGrossschreibung)
 {
     BilderOrdner o({QStringLiteral("Viertel 48.gif")}, QStringLiteral("daten"));
-    const QString alt = platform::programFolder();
-    platform::setProgramFolder(o.tmp.path());
     Bilder b;
     b.ladenAusProgrammOrdner();
-    platform::setProgramFolder(alt);
     EXPECT_TRUE(b.enthaelt(QStringLiteral("Viertel 48.gif")));
 }
 
