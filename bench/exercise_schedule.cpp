@@ -47,7 +47,7 @@ struct Umgebung : SpielfeldUmgebung {
     QString netzwerkOrdner() override { return {}; }
     int programmModus() override { return 2; }
     void SpielLaden(SpielDaten&, int, const QString&) override {}
-    void TaktLaden(TaktDaten&, int) override {}
+    bool TaktLaden(TaktDaten&, int) override { return false; }
     QString spieleordner() override { return {}; }
     bool spielDateiExistiert(const QString&) override { return false; }
 };

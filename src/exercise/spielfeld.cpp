@@ -398,7 +398,9 @@ void Spielfeld::startknopf_Click()
         return;
     }
     const SpielTakt& e = aktuellerEintrag();
-    MetronomAbstand = zeitmodell::metronomAbstand(AktTaktDaten.Nenner, e.Metronom);
+    // The bar record's metre; the entry's when no bar record could be loaded.
+    const int nenner = AktTaktDaten.Nenner > 0 ? AktTaktDaten.Nenner : e.Nenner;
+    MetronomAbstand = zeitmodell::metronomAbstand(nenner, e.Metronom);
     MsProTakt = zeitmodell::msProTakt(e.Zaehler, e.Nenner, Tempo);
     TicksProTakt = zeitmodell::ticksProTakt(e.Zaehler, e.Nenner);
     if (SpielLaeuft == 0) {
@@ -580,7 +582,9 @@ void Spielfeld::TaktVorbereiten()
     TaktZeitenBerechnen();
 
     const int kennung = sondermodus ? 75 : aktuellerEintrag().Kennung;
-    m_dienste.umgebung->TaktLaden(AktTaktDaten, kennung);
+    // A missing bar file keeps the previous bar (it is drawn and scored again).
+    if (!m_dienste.umgebung->TaktLaden(AktTaktDaten, kennung))
+        protokoll(QStringLiteral("spielform takt nicht geladen: %1").arg(kennung), 0);
 
     if (MitBeat == 1) {
         BeatLaden(aktuellerEintrag().schlagzeugMuster());

@@ -88,9 +88,9 @@ void KernUmgebung::SpielLaden(SpielDaten& spiel, int n, const QString& datei)
     ::SpielLaden(spiel, n, datei);
 }
 
-void KernUmgebung::TaktLaden(TaktDaten& takt, int kennung)
+bool KernUmgebung::TaktLaden(TaktDaten& takt, int kennung)
 {
-    ::TaktLaden(takt, kennung);
+    return ::TaktLaden(takt, kennung);
 }
 
 QString KernUmgebung::spieleordner()

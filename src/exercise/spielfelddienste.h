@@ -53,7 +53,7 @@ public:
     QString netzwerkOrdner() override;
     int programmModus() override;
     void SpielLaden(SpielDaten& spiel, int n, const QString& datei) override;
-    void TaktLaden(TaktDaten& takt, int kennung) override;
+    bool TaktLaden(TaktDaten& takt, int kennung) override;
     QString spieleordner() override;
     bool spielDateiExistiert(const QString& datei) override;
 };

@@ -67,8 +67,8 @@ public:
     // Exercise n of a file relative to the exercises folder; the record stays as it was when
     // the file is missing and has no fall-back.
     virtual void SpielLaden(SpielDaten& spiel, int n, const QString& datei) = 0;
-    // The bar record of a bar id; unchanged when no bar file has that id.
-    virtual void TaktLaden(TaktDaten& takt, int kennung) = 0;
+    // The bar record of a bar id; false (record unchanged) when no usable bar file has that id.
+    virtual bool TaktLaden(TaktDaten& takt, int kennung) = 0;
     // The exercises folder with a trailing '/'.
     virtual QString spieleordner() = 0;
     // Whether the exercises folder holds a file of that name.

@@ -159,11 +159,13 @@ public:
     QString netzwerkOrdner() override { return netzAn ? netz.path() + "/" : QString(); }
     int programmModus() override { return modus; }
     void SpielLaden(SpielDaten& spiel, int n, const QString& datei) override;
-    void TaktLaden(TaktDaten& takt, int kennung) override
+    bool TaktLaden(TaktDaten& takt, int kennung) override
     {
         auto it = takte.find(kennung);
-        if (it != takte.end())
-            takt = it->second;
+        if (it == takte.end())
+            return false;
+        takt = it->second;
+        return true;
     }
     QString spieleordner() override { return programm.path() + "/Spiele/"; }
     bool spielDateiExistiert(const QString& d) override { return spiele.count({d, 1}) > 0; }

@@ -541,3 +541,17 @@ TEST(ExerciseFieldProperties, SettingsWindowValuesStayInRange)
     EXPECT_EQ(p.feld->Metronom_Kanal(), 15);
     EXPECT_EQ(p.feld->Musik_Kanal(), 0);
 }
+
+TEST(ExerciseFieldBadInput, MissingBarFilePlaysTheEntrysMetre)
+{
+    Prueffeld p;
+    p.fuenfTakte();
+    p.umgebung.takte.clear();
+    p.feld->SpielMode();
+    ASSERT_EQ(p.feld->AktuellerSpielMode, ModusNachspielen);
+    EXPECT_TRUE(p.logEnthaelt("spielform takt nicht geladen: 101"));
+    const auto k = p.midi.notenAn(9);
+    ASSERT_EQ(k.size(), 5u);
+    EXPECT_EQ(k[1].zeit, 700);
+    EXPECT_EQ(k[3].tag, 1);
+}
