@@ -2,6 +2,7 @@
 
 #include "core/apiclass.h"
 #include "core/dienste.h"
+#include "core/eingabebox.h"
 #include "core/entpacker.h"
 #include "core/iniabgleich.h"
 #include "core/pfade.h"
@@ -215,6 +216,9 @@ void Main()
     d.hauptfenster->SchaltaufVersion(ProgrammModus);
     // 17.
     d.netzwerk->MasterParameterHolen();
+    // A teacher password left in plain form (an earlier version, an older teacher station) is
+    // stored as its digest from now on.
+    EingabeBox::PasswortMigrieren();
     // 18.
     log("Midi Devices Start");
     QString inDevice = MainParameterLesen(QStringLiteral("MidiInDevice"), QStringLiteral("SpielfeldParameter"));

@@ -300,6 +300,15 @@ TEST_F(StartupTest, FailedUnpackKeepsTheArchiveAndSaysSo)
     EXPECT_EQ(dateiLesen(pp + "Daten/Translation.dat"), QByteArray("texte"));
 }
 
+TEST_F(StartupTest, PlainTeacherPasswordIsStoredAsItsDigest)
+{
+    ASSERT_TRUE(dateiSchreiben(tmp.filePath("config") + "/Velmarind.Ini", "[EingabeBox]\r\nPasswort=klartext\r\n"));
+    starten();
+    const QString wert = platform::IniDatei::lesen(platform::settingsFile(), "EingabeBox", "Passwort");
+    EXPECT_TRUE(wert.startsWith("$p5$")) << wert.toStdString();
+    EXPECT_FALSE(wert.contains("klartext"));
+}
+
 TEST_F(StartupTest, LogLevelFromTheSettingsAfterACleanRun)
 {
     starten();
