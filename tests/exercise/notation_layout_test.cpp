@@ -232,6 +232,22 @@ TEST(NotationLayout, EinNeuerTaktErsetztAlleBilderUndSilben)
     EXPECT_EQ(l.SilbenZahl(), 2);
 }
 
+TEST(NotationLayout, MehrBilderUndSilbenAlsDieAltenFelderFassen)
+{
+    // 99 picture notes on C: 99 pictures plus 99 ledger lines and 99 syllables, beyond the
+    // 121 pictures and 48 syllables of fixed control arrays.
+    NotationLayout l = testLayout();
+    TaktBauer b(12, 4);
+    for (int i = 0; i < TaktDaten::MaxElemente; ++i)
+        b.element(2, Viertel, i, 1, 0);
+    const TaktDaten takt = b.takt();
+    NotenAbstandsListe abstand;
+    NotenAbstaendeBerechnen(takt, abstand, 0, 9000);
+    l.TaktAufBildschirmMalen(takt, abstand, 2);
+    EXPECT_EQ(l.BildZahl(), 2 * TaktDaten::MaxElemente);
+    EXPECT_EQ(l.SilbenZahl(), TaktDaten::MaxElemente);
+}
+
 TEST(NotationLayout, SymbolOhneGelistetesEndeHatKeineNegativeBreite)
 {
     NotationLayout l = testLayout();

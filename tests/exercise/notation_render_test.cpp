@@ -180,4 +180,16 @@ TEST_F(NotationRender, MarkerUndEinserLiegenUeberDerNote)
     EXPECT_EQ(leer.pixelColor(kopf.x(), 154), QColor(Qt::white));
 }
 
+TEST_F(NotationRender, DasFensterZeigtDasselbeWieDasBildUndNimmtDieBildbreite)
+{
+    NotationView view(nullptr, &bilder);
+    view.layout() = NotationLayout(&NotationLayout::artAusKatalog, testSilben());
+    const QImage bild = malen(view, zweiTakte(), 2, QStringLiteral("notation_fenster.png"));
+    EXPECT_EQ(view.size(), QSize(NotationView::px(view.bildBreite()), NotationView::px(NotationView::BildHoehe)));
+    EXPECT_GT(view.bildBreite(), 7200);
+    const QImage fenster = view.grab().toImage().convertToFormat(bild.format());
+    ASSERT_EQ(fenster.size(), bild.size());
+    EXPECT_EQ(fenster, bild);
+}
+
 } // namespace
