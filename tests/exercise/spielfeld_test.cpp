@@ -555,3 +555,69 @@ TEST(ExerciseFieldBadInput, MissingBarFilePlaysTheEntrysMetre)
     EXPECT_EQ(k[1].zeit, 700);
     EXPECT_EQ(k[3].tag, 1);
 }
+
+namespace {
+struct ZaehlendeStufen : SpielfeldStufen {
+    int aufgaben = 0, abgelaufen = 0, justiert = -1, ende = 0, automatik = 0;
+    void VierTakteAufgabe(Spielfeld&) override { ++aufgaben; }
+    void zeitbalkenAbgelaufen(Spielfeld&) override { ++abgelaufen; }
+    void justierungZurueck(Spielfeld&, int wert) override { justiert = wert; }
+    void SpielendeZeigen(Spielfeld&) override { ++ende; }
+    void AutomatikSpieleSchreiben(Spielfeld&) override { ++automatik; }
+};
+} // namespace
+
+TEST(ExerciseField, RecogniseModeTags)
+{
+    Prueffeld p;
+    ZaehlendeStufen stufen;
+    auto d = p.dienste();
+    d.stufen = &stufen;
+    Spielfeld feld(d);
+    feld.AktuellerSpielMode = ModusErkennen;
+    feld.Beendet = 0;
+    feld.Geloest = -1;
+    feld.KlickZahl = 2;
+    feld.ZeitbalkenTop = 2700;
+    feld.Message(1, 1000);
+    EXPECT_EQ(stufen.aufgaben, 2);   // run out and solved: set up twice
+    EXPECT_EQ(feld.Geloest, 0);
+    EXPECT_EQ(feld.KlickZahl, 0);
+    feld.ZeitbalkenTop = 0;
+    for (int i = 0; i < 9; ++i)
+        feld.Message(2, 2000 + i);
+    EXPECT_EQ(feld.ZeitbalkenTop, 2700);
+    EXPECT_EQ(stufen.abgelaufen, 1);
+}
+
+TEST(ExerciseField, ExitByMode)
+{
+    struct Fall { int modus, justiert, ende, automatik; bool zweimalZu; };
+    const Fall faelle[] = {
+        {ModusNachspielen, -1, 1, 1, false},
+        {ModusJustieren, 7, 0, 0, true},
+        {ModusDrumTest, -1, 0, 0, false},
+        {ModusErkennen, -1, 0, 0, true},
+        {ModusVelo, -1, 0, 0, true},
+    };
+    for (const auto& f : faelle) {
+        Prueffeld p;
+        ZaehlendeStufen stufen;
+        auto d = p.dienste();
+        d.stufen = &stufen;
+        Spielfeld feld(d);
+        feld.AktuellerSpielMode = f.modus;
+        feld.Justierfehler = 7;
+        feld.AnzahlRunden = 4;
+        feld.cmdExit_Click();
+        EXPECT_EQ(stufen.justiert, f.justiert) << f.modus;
+        EXPECT_EQ(stufen.ende, f.ende) << f.modus;
+        EXPECT_EQ(stufen.automatik, f.automatik) << f.modus;
+        EXPECT_EQ(p.midi.aufrufe.count("Midiport_Zu"), f.zweimalZu ? 2 : 1) << f.modus;
+        EXPECT_EQ(feld.AktuellerSpielMode, ModusLeer);
+        if (f.modus == ModusErkennen || f.modus == ModusVelo) {
+            EXPECT_EQ(feld.AnzahlRunden, 0);
+            EXPECT_EQ(feld.ZeitbalkenTop, 300);
+        }
+    }
+}
