@@ -1,5 +1,6 @@
 // The notation picture cache: which files it takes, exact names, and misses.
 #include "exercise/bilder.h"
+#include "platform/inidatei.h"
 #include "platform/paths.h"
 
 #include <QDir>
@@ -156,6 +157,33 @@ TEST(Bilder, DieGeliefertenBilderSindAlleLesbar)
     for (const QString& n : {QStringLiteral("Hilfslinie 48.gif"), QStringLiteral("Systemanfang 48.gif"),
                              QStringLiteral("Wiederholung 48.gif")})
         EXPECT_TRUE(b.enthaelt(n)) << n.toStdString();
+}
+
+TEST(Bilder, JedesBildDesKatalogsIstGeliefert)
+{
+    // Every picture the shipped catalogue names is in the cache, one per pitch step for kinds
+    // with "Hoch" (after a change of the catalogue the pictures are drawn again by the
+    // generator in tools/notation).
+    Bilder b;
+    b.laden(kQuelle);
+    const QString katalog = kQuelle + QStringLiteral("Notentabelle.Ini");
+    int arten = 0;
+    for (const QString& sektion : platform::IniDatei::sektionen(katalog)) {
+        const QString bild = platform::IniDatei::lesen(katalog, sektion, QStringLiteral("Bild"));
+        if (bild.isEmpty())
+            continue;
+        ++arten;
+        const int hoch = platform::IniDatei::lesen(katalog, sektion, QStringLiteral("Hoch")).trimmed().toInt();
+        QStringList namen;
+        if (hoch != 0)
+            for (int s = 0; s <= 4; ++s)
+                namen << bild + QLatin1Char(' ') + QString::number(s) + QStringLiteral(" 48.gif");
+        else
+            namen << bild + QStringLiteral(" 48.gif");
+        for (const QString& n : namen)
+            EXPECT_TRUE(b.enthaelt(n)) << "kind " << sektion.toStdString() << ": " << n.toStdString();
+    }
+    EXPECT_GT(arten, 0);
 }
 
 } // namespace
