@@ -7,7 +7,8 @@
 //   Sharpness    onset peak-picking threshold: 0 -> 0.02 (any bump) ... 100 -> 1.0 (hard attacks only)
 //   Selectivity  minimum time between two onsets: 0 -> 20 ms ... 100 -> 150 ms
 // Optional keys of our own: Method (aubio onset function), BufferSize, HopSize, SampleRate,
-// MaxNoteMs (the onset detector ends every note after at most this long).
+// MaxNoteMs (the onset detector ends every note after at most this long). The pitch recogniser
+// works with hops of at least 256 samples whatever HopSize says.
 #include <QString>
 
 namespace platform::audio {

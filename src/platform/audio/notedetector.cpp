@@ -12,6 +12,7 @@ namespace {
 constexpr std::size_t kPegelHops = 512;
 // aubio notes reports a start after a median over this many hops of pitch estimates.
 constexpr int kNotesMedianHops = 6;
+constexpr int kTonhoeheMinHop = 256;
 
 void aubioStill()
 {
@@ -31,8 +32,11 @@ struct NoteDetector::Aubio {
     aubio_notes_t* notes = nullptr;
     fvec_t* in = nullptr;
     fvec_t* res = nullptr;
+    fvec_t* onsetRes = nullptr;
     ~Aubio()
     {
+        if (onsetRes)
+            del_fvec(onsetRes);
         if (onset)
             del_aubio_onset(onset);
         if (notes)
@@ -59,6 +63,12 @@ NoteDetector::NoteDetector(const AudioSettings& settings, Algorithmus algorithmu
       a_(std::make_unique<Aubio>())
 {
     aubioStill();
+    if (algorithmus_ == Algorithmus::Tonhoehe) {
+        // aubio notes takes the median pitch of a few hops after the onset; with short hops
+        // that window holds too little of the tone and low voices come out a semitone high.
+        hop_ = std::max(hop_, kTonhoeheMinHop);
+        settings_.bufferSize = std::max(settings_.bufferSize, 2 * hop_);
+    }
     const uint_t buf = static_cast<uint_t>(settings_.bufferSize);
     const uint_t hop = static_cast<uint_t>(hop_);
     a_->in = new_fvec(hop);
@@ -77,6 +87,12 @@ NoteDetector::NoteDetector(const AudioSettings& settings, Algorithmus algorithmu
         aubio_notes_set_silence(a_->notes, static_cast<smpl_t>(settings_.silenceDb()));
         aubio_notes_set_minioi_ms(a_->notes, static_cast<smpl_t>(settings_.minIoiMs()));
         aubio_notes_set_release_drop(a_->notes, static_cast<smpl_t>(settings_.releaseDropDb()));
+        // aubio notes reports a start only after its pitch median; an onset detector like its
+        // own, run beside it, tells when the note really began.
+        a_->onset = new_aubio_onset("default", buf, hop, static_cast<uint_t>(rate_));
+        a_->onsetRes = new_fvec(1);
+        aubio_onset_set_silence(a_->onset, static_cast<smpl_t>(settings_.silenceDb()));
+        aubio_onset_set_minioi_ms(a_->onset, static_cast<smpl_t>(settings_.minIoiMs()));
     }
 }
 
@@ -187,14 +203,20 @@ void NoteDetector::endeSuchen(std::vector<NotenEreignis>& out)
 void NoteDetector::tonhoeheHop(std::vector<NotenEreignis>& out)
 {
     aubio_notes_do(a_->notes, a_->in, a_->res);
+    aubio_onset_do(a_->onset, a_->in, a_->onsetRes);
+    const int64_t jetzt = hopsDone_ * hop_;
+    if (a_->onsetRes->data[0] > 0.0f)
+        letzterEinsatz_ = static_cast<int64_t>(aubio_onset_get_last(a_->onset));
     const int aus = static_cast<int>(std::lround(a_->res->data[2]));
     const int an = static_cast<int>(std::lround(a_->res->data[0]));
-    const int64_t jetzt = hopsDone_ * hop_;
     if (klingt_ && (aus > 0 || an > 0))
         ende(jetzt, out);
     if (an > 0) {
-        // The start lay where the median began collecting, a few hops back.
+        // The onset found shortly before, or else where the median began collecting.
         int64_t s = jetzt - static_cast<int64_t>(kNotesMedianHops - 1) * hop_;
+        if (letzterEinsatz_ >= 0 && letzterEinsatz_ <= jetzt && jetzt - letzterEinsatz_ <= 4 * kNotesMedianHops * hop_)
+            s = letzterEinsatz_;
+        letzterEinsatz_ = -1;
         s = std::max(s, letztesSample_);
         out.push_back({true, std::clamp(an, 0, 127), s});
         letztesSample_ = s;

@@ -75,6 +75,7 @@ private:
     int64_t naechsterPruefHop_ = 0;
     double spitzeDb_ = -120.0;
     int64_t letztesSample_ = 0;
+    int64_t letzterEinsatz_ = -1;  // pitch: the last onset not yet given to a note
 };
 
 } // namespace platform::audio
