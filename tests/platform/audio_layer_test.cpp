@@ -145,18 +145,19 @@ TEST(AudioToMidiLayer, ClapWavGivesOnOffPairsAtTheClapsWithinOneHop)
 
 TEST(AudioToMidiLayer, PitchAlgorithmReportsTheSungNote)
 {
-    // 220 Hz is note 57, 440 Hz note 69.
+    // 220 Hz is note 57, 440 Hz note 69, 130.8 Hz note 48 (a low voice).
     const std::vector<Klangereignis> ev{{kRate / 2, Klangart::Ton, -10.0, 220.0},
-                                        {kRate * 3 / 2, Klangart::Ton, -10.0, 440.0}};
+                                        {kRate * 3 / 2, Klangart::Ton, -10.0, 440.0},
+                                        {kRate * 5 / 2, Klangart::Ton, -10.0, 130.81}};
     AudioToMidi a(std::make_unique<KeinGeraetBackend>());
     a.SelectAlgorithm(0);
     a.setQuelle([&](QString&) {
-        return std::make_unique<BufferSource>(klangErzeugen(kRate, kRate * 5 / 2, ev, -80.0, 3), kRate);
+        return std::make_unique<BufferSource>(klangErzeugen(kRate, kRate * 7 / 2, ev, -80.0, 3), kRate);
     });
     Mitschnitt m(a);
     ASSERT_TRUE(a.Start());
     ASSERT_TRUE(a.warteAufEnde(20000));
-    ASSERT_EQ(m.noten.size(), 4u);
+    ASSERT_EQ(m.noten.size(), 6u);
     EXPECT_TRUE(m.noten[0].an);
     EXPECT_EQ(m.noten[0].note, 57);
     EXPECT_NEAR(m.noten[0].ms, 500, 40);
@@ -165,6 +166,10 @@ TEST(AudioToMidiLayer, PitchAlgorithmReportsTheSungNote)
     EXPECT_EQ(m.noten[2].note, 69);
     EXPECT_NEAR(m.noten[2].ms, 1500, 40);
     EXPECT_FALSE(m.noten[3].an);
+    EXPECT_EQ(m.noten[4].note, 48);
+    EXPECT_NEAR(m.noten[4].ms, 2500, 40);
+    EXPECT_FALSE(m.noten[5].an);
+    EXPECT_LT(m.noten[5].ms, 2900);  // ends with the tone, not at the end of the recording
 }
 
 TEST(AudioToMidiLayer, WithoutAnyDeviceStartFailsWithAClearText)

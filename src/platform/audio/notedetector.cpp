@@ -223,6 +223,17 @@ void NoteDetector::tonhoeheHop(std::vector<NotenEreignis>& out)
         klingt_ = true;
         note_ = std::clamp(an, 0, 127);
         anSample_ = s;
+        spitzeDb_ = -120.0;
+        for (int64_t h = s / hop_; h <= hopsDone_; ++h)
+            spitzeDb_ = std::max(spitzeDb_, pegelVonHop(h));
+        return;
+    }
+    // aubio notes ends a note only on a drop while the sound stays above its silence gate; a
+    // tone that stops into silence would sound until the next one. End it here as well.
+    if (klingt_) {
+        spitzeDb_ = std::max(spitzeDb_, pegel_.back());
+        if (pegel_.back() < std::max(settings_.silenceDb(), spitzeDb_ - settings_.releaseDropDb()))
+            ende(jetzt, out);
     }
 }
 
