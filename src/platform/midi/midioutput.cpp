@@ -2,6 +2,10 @@
 
 #include <QMetaObject>
 
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
+
 namespace platform::midi {
 
 int dataLength(std::uint8_t status)
@@ -203,6 +207,15 @@ TimePoint MidiOutput::queueOrigin() const
 
 void MidiOutput::run()
 {
+    // Wake-ups as close to the deadline as the system allows: no timer slack, and a real-time
+    // priority where the user may have one (refused quietly elsewhere).
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    sched_param prio{};
+    prio.sched_priority = 10;
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &prio);
+
+    // The last stretch before a deadline is waited out without sleeping.
+    constexpr auto vorlauf = std::chrono::microseconds(300);
     std::unique_lock lk(m_mutex);
     while (!m_stop) {
         if (m_queue.empty()) {
@@ -210,8 +223,16 @@ void MidiOutput::run()
             continue;
         }
         const TimePoint deadline = m_queue.top().deadline;
-        if (Clock::now() < deadline) {
-            m_wake.wait_until(lk, deadline);
+        const TimePoint jetzt = Clock::now();
+        if (jetzt < deadline - vorlauf) {
+            m_wake.wait_until(lk, deadline - vorlauf);
+            continue;
+        }
+        if (jetzt < deadline) {
+            lk.unlock();
+            while (Clock::now() < deadline)
+                std::this_thread::yield();
+            lk.lock();
             continue;
         }
         Entry e = m_queue.top();

@@ -1,0 +1,100 @@
+// Delivery to the UI thread: a played tag to its Taktende handler, and a received note-on to
+// its MidiInEvent handler, with the UI thread idle in its event loop.
+#include "midi/midiclaas.h"
+#include "platform/midi/midioutput.h"
+#include "platform/midi/recordingmidisystem.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+using namespace platform::midi;
+
+namespace {
+
+double perzentil(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+void zaehler(benchmark::State& state, const std::vector<double>& v)
+{
+    state.counters["events"] = double(v.size());
+    state.counters["p50_us"] = perzentil(v, 0.50);
+    state.counters["p99_us"] = perzentil(v, 0.99);
+    state.counters["max_us"] = perzentil(v, 1.0);
+}
+
+void BM_TagToHandler(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        RecordingMidiSystem sys({}, {});
+        MidiClaas midi(sys, [](const QString&, int) {});
+        midi.Midiport_Auf();
+        std::vector<double> verzug;
+        QEventLoop schleife;
+        QObject::connect(&midi, &MidiClaas::Taktende, [&](int, MidiZeit gespielt) {
+            verzug.push_back(std::chrono::duration<double, std::micro>(Clock::now() - gespielt).count());
+            if (int(verzug.size()) == n)
+                schleife.quit();
+        });
+        midi.Midi_Ton_Schlange_Reset();
+        for (int i = 0; i < n; ++i) {
+            midi.Message(1 + i % 3);
+            midi.Midi_Ton_Schlange(100 + 10 * i, 37, 100, 105 + 10 * i, 9);
+        }
+        schleife.exec();
+        zaehler(state, verzug);
+    }
+}
+BENCHMARK(BM_TagToHandler)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_NoteOnToHandler(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        RecordingMidiSystem sys({}, {"Keys"});
+        MidiClaas midi(sys, [](const QString&, int) {});
+        midi.Midiport_Auf();
+        std::vector<double> verzug;
+        QEventLoop schleife;
+        QObject::connect(&midi, &MidiClaas::MidiInEvent, [&](int, int, int, MidiZeit ankunft) {
+            verzug.push_back(std::chrono::duration<double, std::micro>(Clock::now() - ankunft).count());
+            if (int(verzug.size()) == n)
+                schleife.quit();
+        });
+        // The backend's thread: one note-on every 5 ms.
+        std::thread spieler([&] {
+            auto t = Clock::now();
+            for (int i = 0; i < n; ++i) {
+                t += std::chrono::milliseconds(5);
+                std::this_thread::sleep_until(t);
+                sys.in(0).einspielen({{0x90, std::uint8_t(40 + i % 40), 100}});
+            }
+        });
+        schleife.exec();
+        spieler.join();
+        zaehler(state, verzug);
+    }
+}
+BENCHMARK(BM_NoteOnToHandler)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
