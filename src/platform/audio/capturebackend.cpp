@@ -213,7 +213,10 @@ bool PortAudioBackend::pruefen(int device, int sampleRate, QString& error)
     in.channelCount = 1;
     in.sampleFormat = paFloat32;
     in.suggestedLatency = Pa_GetDeviceInfo(d)->defaultLowInputLatency;
-    const PaError e = Pa_IsFormatSupported(&in, nullptr, sampleRate);
+    // As when opening: the wanted rate, else the device's own.
+    PaError e = Pa_IsFormatSupported(&in, nullptr, sampleRate);
+    if (e != paFormatIsSupported)
+        e = Pa_IsFormatSupported(&in, nullptr, Pa_GetDeviceInfo(d)->defaultSampleRate);
     if (e != paFormatIsSupported) {
         error = QStringLiteral("The audio input \"%1\" cannot record: %2")
                     .arg(QString::fromLocal8Bit(Pa_GetDeviceInfo(d)->name), paText(e));

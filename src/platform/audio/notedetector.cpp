@@ -214,7 +214,8 @@ void NoteDetector::tonhoeheHop(std::vector<NotenEreignis>& out)
     if (an > 0) {
         // The onset found shortly before, or else where the median began collecting.
         int64_t s = jetzt - static_cast<int64_t>(kNotesMedianHops - 1) * hop_;
-        if (letzterEinsatz_ >= 0 && letzterEinsatz_ <= jetzt && jetzt - letzterEinsatz_ <= 4 * kNotesMedianHops * hop_)
+        const int64_t rueckblick = 4 * kNotesMedianHops * static_cast<int64_t>(hop_);
+        if (letzterEinsatz_ >= 0 && letzterEinsatz_ <= jetzt && jetzt - letzterEinsatz_ <= rueckblick)
             s = letzterEinsatz_;
         letzterEinsatz_ = -1;
         s = std::max(s, letztesSample_);
