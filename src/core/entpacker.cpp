@@ -5,12 +5,16 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -80,20 +84,72 @@ bool Entpacker::SichererName(const QString& member)
     return true;
 }
 
-int Entpacker::ausfuehren(const QStringList& argumente, QString& ausgabe)
+int Entpacker::ausfuehren(const QStringList& argumente, QString& ausgabe, const QString& passwort)
 {
+    // The password is typed to unzip through a terminal of its own (never on the command line,
+    // where every user of the machine could read it). Without one the program has no terminal
+    // at all, so it can never stop and wait for an answer.
+    int master = -1;
+    int slave = -1;
+    if (!passwort.isEmpty() && ::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+        meldungen_ += QStringLiteral("no terminal for the password\n");
+        master = slave = -1;
+    }
     QProcess p;
     p.setProgram(g_unzip);
     p.setArguments(argumente);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.setStandardInputFile(QProcess::nullDevice());
-    // A new session has no terminal, so unzip can never stop and wait for a typed answer.
-    p.setChildProcessModifier([] { ::setsid(); });
+    p.setChildProcessModifier([master, slave] {
+        ::setsid();
+        if (slave >= 0) {
+            ::ioctl(slave, TIOCSCTTY, 0);
+            ::close(master);
+        }
+    });
     p.start();
-    if (!p.waitForStarted(10000))
+    if (slave >= 0)
+        ::close(slave);
+    if (!p.waitForStarted(10000)) {
+        if (master >= 0)
+            ::close(master);
         return ProgrammFehlt;
-    p.waitForFinished(-1);
-    ausgabe = QString::fromLocal8Bit(p.readAll());
+    }
+    QByteArray gelesen;
+    if (master >= 0) {
+        // unzip asks on its error output and reads the answer from its terminal.
+        int antworten = 0;
+        qsizetype geprueft = 0;
+        QElapsedTimer still;   // a question not recognised must not leave unzip waiting for ever
+        still.start();
+        while (!p.waitForFinished(20)) {
+            const QByteArray stueck = p.readAll();
+            if (!stueck.isEmpty())
+                still.restart();
+            else if (still.elapsed() > 60000) {
+                p.kill();
+                break;
+            }
+            gelesen += stueck;
+            const QByteArray neu = gelesen.mid(geprueft).toLower();
+            if (neu.contains("password") && neu.trimmed().endsWith(':')) {
+                geprueft = gelesen.size();
+                // The first question gets the password; a repeated one (wrong password) an empty
+                // answer, which makes unzip skip the member.
+                const QByteArray antwort = (antworten++ == 0 ? passwort.toUtf8() : QByteArray()) + "\n";
+                if (::write(master, antwort.constData(), static_cast<size_t>(antwort.size())) < 0)
+                    break;
+            }
+        }
+        p.waitForFinished(-1);
+        ::close(master);
+        if (antworten > 1)
+            gelesen += "\nincorrect password\n";
+    } else {
+        p.waitForFinished(-1);
+    }
+    gelesen += p.readAll();
+    ausgabe += QString::fromLocal8Bit(gelesen);
     if (p.exitStatus() != QProcess::NormalExit)
         return ProgrammFehlt;
     return p.exitCode();
@@ -212,14 +268,11 @@ int Entpacker::ExtraktNow(const QString& archiv, const QString& ordner, const QS
         return 50;
     }
 
-    QStringList argumente{QStringLiteral("-o")};
     const QString passwort = platform::IniDatei::lesen(
         platform::settingsFile(), QStringLiteral("ProgrammParameter"), QStringLiteral("ArchivPasswort"));
-    if (!passwort.isEmpty())
-        argumente << QStringLiteral("-P") << passwort;
-    argumente << archiv << QStringLiteral("-d") << tmp.path();
+    const QStringList argumente{QStringLiteral("-o"), archiv, QStringLiteral("-d"), tmp.path()};
     QString ausgabe;
-    code = ausfuehren(argumente, ausgabe);
+    code = ausfuehren(argumente, ausgabe, passwort);
     meldungen_ += ausgabe;
     if (code != 0 && ausgabe.contains(QLatin1String("password")))
         code = 82;   // unzip reports a skipped member as a warning only

@@ -62,7 +62,7 @@ public:
 
 private:
     int auflisten(const QString& archiv, QStringList& namen);
-    int ausfuehren(const QStringList& argumente, QString& ausgabe);
+    int ausfuehren(const QStringList& argumente, QString& ausgabe, const QString& passwort = QString());
     int einordnen(const QString& quelle, const QString& ziel, const QString& nurRelativ);
     void melden(int code);
 

@@ -83,6 +83,26 @@ TEST_F(EntpackerTest, PasswordFromTheSettings)
     }
 }
 
+TEST_F(EntpackerTest, PasswordNeverOnTheCommandLine)
+{
+    ASSERT_TRUE(zipErstellen(archiv("p.zip"), {{"geheim.txt", "inhalt"}}, "geheim"));
+    passwortSetzen("geheim");
+    // A stand-in for unzip that records its arguments and runs the real one.
+    const QString skript = archiv("unzip-aufzeichnung.sh");
+    ASSERT_TRUE(dateiSchreiben(skript, ("#!/bin/sh\necho \"$@\" >> '" + archiv("argumente.txt") + "'\nexec unzip \"$@\"\n").toUtf8()));
+    QFile::setPermissions(skript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Entpacker::setUnzipProgramm(skript);
+    Entpacker e(&fragen);
+    const int code = e.Extrakt(archiv("p.zip"), ziel);
+    Entpacker::setUnzipProgramm(QString());
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(dateiLesen(ziel + "/geheim.txt"), QByteArray("inhalt"));
+    const QByteArray argumente = dateiLesen(archiv("argumente.txt"));
+    EXPECT_FALSE(argumente.isEmpty());
+    EXPECT_FALSE(argumente.contains("geheim ")) << argumente.constData();
+    EXPECT_FALSE(argumente.contains("-P"));
+}
+
 TEST_F(EntpackerTest, UnsafeMemberRefusedBeforeAnythingIsWritten)
 {
     ASSERT_TRUE(zipErstellen(archiv("boese.zip"), {{"gut.txt", "gut"}, {"../x", "boese"}}));
