@@ -12,3 +12,7 @@ void MidiClaasAusgabe::Midi_Ton_Schlange(int zeit, int ton, int laut, int ende, 
 }
 void MidiClaasAusgabe::Midiport_Zu() { m_midi.Midiport_Zu(); }
 void MidiClaasAusgabe::Midiport_Auf() { m_midi.Midiport_Auf(); }
+void MidiClaasAusgabe::MidiTonSofort(int ton, int laut, int lang, int kanal)
+{
+    m_midi.MidiTonSofort(ton, laut, lang, kanal);
+}

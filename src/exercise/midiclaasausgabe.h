@@ -14,6 +14,7 @@ public:
     void Midi_Ton_Schlange(int zeit, int ton, int laut, int ende, int kanal) override;
     void Midiport_Zu() override;
     void Midiport_Auf() override;
+    void MidiTonSofort(int ton, int laut, int lang, int kanal) override;
 
 private:
     MidiClaas& m_midi;

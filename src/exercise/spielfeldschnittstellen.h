@@ -50,6 +50,8 @@ public:
     virtual void Midi_Ton_Schlange(int zeit, int ton, int laut, int ende, int kanal) = 0;
     virtual void Midiport_Zu() = 0;
     virtual void Midiport_Auf() = 0;
+    // One note-on sent at once (echo notes; velocity 0 ends the note).
+    virtual void MidiTonSofort(int ton, int laut, int lang, int kanal) = 0;
 };
 
 // Settings, files and station data the field reads.

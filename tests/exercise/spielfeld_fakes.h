@@ -105,6 +105,10 @@ public:
     }
     void Midiport_Zu() override { aufrufe << "Midiport_Zu"; aktiv = false; offset = 0; ende = 0; }
     void Midiport_Auf() override { aufrufe << "Midiport_Auf"; }
+    void MidiTonSofort(int ton, int laut, int, int kanal) override
+    {
+        aufrufe << QStringLiteral("MidiTonSofort %1 %2 %3").arg(ton).arg(laut).arg(kanal);
+    }
 
     // Note-ons (velocity > 0) in queue order, optionally of one channel.
     std::vector<GesendeteNachricht> notenAn(int kanal = -1) const
