@@ -4,6 +4,8 @@
 #include "platform/midi/alsamidiout.h"
 #include "platform/midi/fluidsynthport.h"
 
+#include <QFileInfo>
+
 namespace platform::midi {
 
 StandardMidiSystem::StandardMidiSystem(const QString& soundfont) : m_soundfont(soundfont)
@@ -14,21 +16,39 @@ StandardMidiSystem::StandardMidiSystem(const QString& soundfont) : m_soundfont(s
 
 StandardMidiSystem::~StandardMidiSystem() = default;
 
-QStringList StandardMidiSystem::outputNames()
+void StandardMidiSystem::aktualisieren()
 {
+    const auto jetzt = std::chrono::steady_clock::now();
+    if (m_gelesenJe && jetzt - m_gelesen < std::chrono::seconds(1))
+        return;
+    m_gelesenJe = true;
+    m_gelesen = jetzt;
     QString fehler;
-    const QStringList n = AlsaMidiOut::portNamen(&fehler);
+    if (!QFileInfo::exists(QStringLiteral("/dev/snd/seq"))) {
+        fehler = QStringLiteral("/dev/snd/seq fehlt");
+        m_outNamen.clear();
+        m_inNamen.clear();
+    } else {
+        m_outNamen = AlsaMidiOut::portNamen(&fehler);
+        m_inNamen = AlsaMidiIn::portNamen();
+    }
     if (!fehler.isEmpty() && !m_seqGemeldet) {
         m_meldungen << QStringLiteral("midi: kein ALSA-Sequencer, nur der eingebaute Synthesizer (")
                            + fehler + QStringLiteral(")");
         m_seqGemeldet = true;
     }
-    return n;
+}
+
+QStringList StandardMidiSystem::outputNames()
+{
+    aktualisieren();
+    return m_outNamen;
 }
 
 QStringList StandardMidiSystem::inputNames()
 {
-    return AlsaMidiIn::portNamen();
+    aktualisieren();
+    return m_inNamen;
 }
 
 QString StandardMidiSystem::mapperName()

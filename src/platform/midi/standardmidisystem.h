@@ -3,6 +3,7 @@
 // sequencer ports. Without an ALSA sequencer the lists are empty and the synthesiser remains.
 #include "platform/midi/midiport.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -26,7 +27,14 @@ public:
     QStringList meldungenAbholen() override;
 
 private:
+    // The port lists, read again when older than a second (each reading is a sequencer client).
+    void aktualisieren();
+
     QString m_soundfont;
+    QStringList m_outNamen;
+    QStringList m_inNamen;
+    std::chrono::steady_clock::time_point m_gelesen{};
+    bool m_gelesenJe = false;
     std::unique_ptr<FluidSynthPort> m_synth;   // made on first use, then kept
     std::map<QString, std::unique_ptr<AlsaMidiOut>> m_outs;
     std::map<QString, std::unique_ptr<AlsaMidiIn>> m_ins;
