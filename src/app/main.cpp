@@ -2,6 +2,7 @@
 // subsystems that exist are installed here; the others keep their placeholders until built.
 #include "core/main_start.h"
 #include "core/textdienst.h"
+#include "exercise/bilder.h"
 #include "localisation/lokalisierung.h"
 #include "midi/midiclaas.h"
 
@@ -27,6 +28,20 @@ public:
     }
 };
 
+// The hidden picture cache: the notation pictures of "Daten/" are read once at start.
+class BilderStart final : public StartBilder {
+public:
+    void laden() override
+    {
+        setBilderDienst(&bilder_);
+        bilder_.ladenAusProgrammOrdner();
+    }
+    ~BilderStart() override { setBilderDienst(nullptr); }
+
+private:
+    Bilder bilder_;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -36,9 +51,11 @@ int main(int argc, char** argv)
 
     MidiStart midi;
     Lokalisierung lokalisierung;
+    BilderStart bilder;
     StartDienste dienste;
     dienste.midi = &midi;
     dienste.lokalisierung = &lokalisierung;
+    dienste.bilder = &bilder;
     setStartDienste(dienste);
 
     Main();

@@ -41,7 +41,10 @@ class BoxMeldung final : public StartMeldung {
 public:
     void meldung(const QString& text, const QString& titel) override
     {
+        // The start-up shows the hourglass; a question to the user gets the normal pointer.
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
         QMessageBox::information(Hauptfenster(), titel, text, QMessageBox::Ok);
+        QApplication::restoreOverrideCursor();
     }
 };
 

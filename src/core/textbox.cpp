@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -138,4 +139,12 @@ void textbox::reject()
 {
     ergebnisMerken();
     QDialog::reject();
+}
+
+textbox& Textbox()
+{
+    static QPointer<textbox> box;
+    if (!box)
+        box = new textbox(Hauptfenster());
+    return *box;
 }

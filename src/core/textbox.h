@@ -45,3 +45,6 @@ private:
     bool startGesetzt_ = false;
     QPoint startPunkt_;
 };
+
+// The box of the process, loaded on first use; it stays loaded between uses.
+textbox& Textbox();
