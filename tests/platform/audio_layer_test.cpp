@@ -4,6 +4,8 @@
 #include "platform/audio/klangmuster.h"
 #include "platform/audio/wavdatei.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -170,6 +172,68 @@ TEST(AudioToMidiLayer, PitchAlgorithmReportsTheSungNote)
     EXPECT_NEAR(m.noten[4].ms, 2500, 40);
     EXPECT_FALSE(m.noten[5].an);
     EXPECT_LT(m.noten[5].ms, 2900);  // ends with the tone, not at the end of the recording
+}
+
+// ALSA's file plugin over its null device serves as a capture device that plays a recording;
+// PortAudio's ALSA host API, the worker and the detector then run as with a microphone. The
+// null device is not paced, so only the stream times are compared.
+TEST(AudioToMidiLayer, ClapsRecordedThroughPortAudioAndAlsaArriveAtTheirTimes)
+{
+    const QString systemConf = QStringLiteral("/usr/share/alsa/alsa.conf");
+    if (!QFile::exists(systemConf))
+        GTEST_SKIP() << "no ALSA configuration on this machine";
+    QTemporaryDir dir;
+    const auto samples = klatschAufnahme(-70.0);
+    QFile raw(dir.filePath(QStringLiteral("claps.raw")));
+    ASSERT_TRUE(raw.open(QIODevice::WriteOnly));
+    raw.write(reinterpret_cast<const char*>(samples.data()), static_cast<qint64>(samples.size() * sizeof(float)));
+    raw.close();
+    const QString conf = dir.filePath(QStringLiteral("asound.conf"));
+    QFile c(conf);
+    ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+    c.write(QStringLiteral("<%1>\npcm.velmarind_test_mic {\n type file\n slave.pcm \"null\"\n file \"/dev/null\"\n"
+                           " infile \"%2\"\n format \"raw\"\n}\n")
+                .arg(systemConf, raw.fileName())
+                .toUtf8());
+    c.close();
+    const QByteArray alt = qgetenv("ALSA_CONFIG_PATH");
+    const bool hatteAlt = qEnvironmentVariableIsSet("ALSA_CONFIG_PATH");
+    qputenv("ALSA_CONFIG_PATH", conf.toUtf8());
+    struct Zurueck {
+        QByteArray wert;
+        bool gesetzt;
+        ~Zurueck()
+        {
+            if (gesetzt)
+                qputenv("ALSA_CONFIG_PATH", wert);
+            else
+                qunsetenv("ALSA_CONFIG_PATH");
+        }
+    } zurueck{alt, hatteAlt};
+
+    AudioToMidi a;
+    int geraet = -1;
+    for (int i = 1; i < a.GetWaveDeviceCount(); ++i)
+        if (a.WaveDeviceToName(i) == QStringLiteral("velmarind_test_mic"))
+            geraet = i;
+    if (geraet < 0)
+        GTEST_SKIP() << "PortAudio does not list ALSA's configured devices here";
+    a.setCurrentWaveDevice(geraet);
+    ASSERT_EQ(a.CurrentWaveDevice(), geraet) << a.GetLastErrorText().toStdString();
+    Mitschnitt m(a);
+    ASSERT_TRUE(a.Start()) << a.GetLastErrorText().toStdString();
+    const auto klatscher = klatschPositionen();
+    QDeadlineTimer frist(20000);
+    while (m.noten.size() < 2 * klatscher.size() && !frist.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    a.Stop();
+    ASSERT_GE(m.noten.size(), 2 * klatscher.size());
+    const double hopMs = 1000.0 * a.settings().hopSize / kRate;
+    for (std::size_t i = 0; i < klatscher.size(); ++i) {
+        EXPECT_TRUE(m.noten[2 * i].an);
+        EXPECT_NEAR(m.noten[2 * i].ms, 1000.0 * klatscher[i] / kRate, hopMs + 1.0) << "clap " << i;
+        EXPECT_FALSE(m.noten[2 * i + 1].an);
+    }
 }
 
 TEST(AudioToMidiLayer, WithoutAnyDeviceStartFailsWithAClearText)

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <mutex>
 
@@ -94,6 +95,10 @@ public:
             error = QStringLiteral("The audio device failed: %1").arg(paText(e));
             return -1;
         }
+        // A driver handing over garbage must not poison the analysis.
+        for (long i = 0; i < count; ++i)
+            if (!std::isfinite(buffer[i]))
+                buffer[i] = 0.0f;
         gelesen_ += count;
         uhrNachfuehren();
         return count;
