@@ -153,10 +153,12 @@ std::unique_ptr<SampleSource> KeinGeraetBackend::oeffnen(int, int, int, QString&
 PortAudioBackend::PortAudioBackend()
 {
     std::lock_guard<std::mutex> lock(paMutex());
-    // ALSA reports every missing card and plug-in on stderr while PortAudio probes.
-    snd_lib_error_set_handler(alsaStill);
     if (paNutzer() == 0) {
+        // ALSA reports every missing card and plug-in on stderr while PortAudio probes; the
+        // process-wide handler is put back afterwards for the other ALSA users.
+        snd_lib_error_set_handler(alsaStill);
         const PaError e = Pa_Initialize();
+        snd_lib_error_set_handler(nullptr);
         if (e != paNoError) {
             initFehler_ = QStringLiteral("The audio system could not be started: %1").arg(paText(e));
             return;
