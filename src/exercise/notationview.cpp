@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // Staff geometry in pixels: five lines, 16 apart, the top one at 34.
@@ -237,14 +238,23 @@ QImage NotationView::vorschau(const TaktDaten& takt, const Bilder& bilder)
     const double notenEnde = px(view.m_layout.wiederholungLinks()) + (wdh.isNull() ? 24 : wdh.width());
     const double sx = std::min(s, (breite - 1) / notenEnde); // long bars are narrowed to fit
 
+    // Drawn at full size first and then reduced as a whole, so thin stems stay visible.
+    const int quelleHoehe = static_cast<int>(std::ceil(hoehe / s));
+    const int quelleOben = kLinieOben - static_cast<int>(std::lround(12 / s));
+    QImage voll(static_cast<int>(std::ceil(notenEnde)) + 1, quelleHoehe, QImage::Format_RGB32);
+    voll.fill(Qt::white);
+    {
+        QPainter q(&voll);
+        q.translate(0, -quelleOben);
+        view.zeichnenOhneMarker(q, false);
+    }
+    const QImage klein = voll.scaled(std::max(1, static_cast<int>(std::lround(voll.width() * sx))), hoehe,
+                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+
     QImage bild(breite, hoehe, QImage::Format_RGB32);
     bild.fill(Qt::white);
     QPainter p(&bild);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.translate(0, 12 - kLinieOben * s);
-    p.scale(sx, s);
-    view.zeichnenOhneMarker(p, false);
-    p.resetTransform();
+    p.drawImage(0, 0, klein);
     const int linienEnde = std::min(breite, static_cast<int>(notenEnde * sx));
     for (int y : {12, 17, 22, 27, 32})
         p.fillRect(QRect(0, y, linienEnde, 1), Qt::black);
