@@ -1,6 +1,9 @@
 // Draws the short notice's eleven stock icons ("Hinweis00.png" .. "Hinweis10.png") and the two
 // key pictures of the input box ("Schluessel0.png", "Schluessel1.png") in the style of 32 x 32
 // desktop icons, at 64 x 64 pixels so they stay sharp at twice the size.
+// With "--splash" it draws the splash pictures "Spiel.png" (491 x 267, the background) and
+// "Metronom.png" (154 x 249) instead; they ship as GIF:
+//   convert Spiel.png data/Daten/Spiel.gif && convert Metronom.png data/Daten/Metronom.Gif
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -282,6 +285,50 @@ void schluessel(QPainter& p, const QColor& farbe)
     p.restore();
 }
 
+void splashHintergrund(QPainter& p, int b, int h)
+{
+    QLinearGradient verlauf(0, 0, 0, h);
+    verlauf.setColorAt(0, QColor(255, 150, 30));
+    verlauf.setColorAt(1, QColor(240, 110, 0));
+    p.fillRect(0, 0, b, h, verlauf);
+    // A faint staff with a few notes across the window.
+    const QColor hell(255, 190, 110);
+    p.setPen(QPen(hell, 1.5));
+    const int oben = h - 30;
+    for (int i = 0; i < 5; ++i)
+        p.drawLine(0, oben + i * 6, b, oben + i * 6);
+    p.setBrush(hell);
+    const int xs[] = {180, 230, 280, 330, 380, 430};
+    const int stufen[] = {3, 1, 2, 0, 2, 4};
+    for (int i = 0; i < 6; ++i) {
+        const double y = oben + stufen[i] * 3 + 3;
+        p.save();
+        p.translate(xs[i], y);
+        p.rotate(-20);
+        p.drawEllipse(QPointF(0, 0), 4.5, 3);
+        p.restore();
+        p.drawLine(QPointF(xs[i] + 4, y - 1), QPointF(xs[i] + 4, y - 18));
+    }
+}
+
+void splashMetronom(QPainter& p, int b, int h)
+{
+    p.scale(b / 64.0, h / 64.0);
+    metronom(p);
+}
+
+bool speichernGross(const QString& ordner, const QString& name, int b, int h,
+                    const std::function<void(QPainter&, int, int)>& malen)
+{
+    QImage bild(b, h, QImage::Format_ARGB32);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    malen(p, b, h);
+    p.end();
+    return bild.save(ordner + QLatin1Char('/') + name, "PNG");
+}
+
 bool speichern(const QString& ordner, const QString& name, const std::function<void(QPainter&)>& malen)
 {
     QImage bild(N, N, QImage::Format_ARGB32);
@@ -300,8 +347,15 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: velmarind_symbole <folder>\n");
+        std::fprintf(stderr, "usage: velmarind_symbole <folder> | --splash <folder>\n");
         return 2;
+    }
+    if (QString::fromLocal8Bit(argv[1]) == QLatin1String("--splash") && argc > 2) {
+        const QString ordner = QString::fromLocal8Bit(argv[2]);
+        QDir().mkpath(ordner);
+        const bool ok = speichernGross(ordner, QStringLiteral("Spiel.png"), 491, 267, splashHintergrund)
+                        && speichernGross(ordner, QStringLiteral("Metronom.png"), 154, 249, splashMetronom);
+        return ok ? 0 : 1;
     }
     const QString ordner = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(ordner);
