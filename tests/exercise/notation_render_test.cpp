@@ -192,4 +192,17 @@ TEST_F(NotationRender, DasFensterZeigtDasselbeWieDasBildUndNimmtDieBildbreite)
     EXPECT_EQ(fenster, bild);
 }
 
+TEST_F(NotationRender, VorschauEinesTaktes)
+{
+    const QImage v = NotationView::vorschau(vierVierteltakt(), bilder);
+    v.save(QDir::current().filePath(QStringLiteral("notation_vorschau.png")));
+    ASSERT_EQ(v.size(), QSize(179, 49));
+    for (int y : {12, 17, 22, 27, 32})
+        EXPECT_EQ(v.pixelColor(100, y), QColor(Qt::black)) << y;
+    EXPECT_EQ(v.pixelColor(100, 40), QColor(Qt::white));
+    // The notes lie between the clef and the repeat sign, not beyond the picture.
+    EXPECT_TRUE(dunkelIn(v, QRect(35, 24, 110, 20)));
+    EXPECT_FALSE(dunkelIn(v, QRect(170, 0, 9, 11)));
+}
+
 } // namespace
