@@ -1,5 +1,5 @@
 // Offscreen renders of the notation picture, checked by pixels at the note positions. The
-// renders are written to the test's working folder as PNG for a look by eye.
+// renders are written as PNG to <temp>/velmarind-notation/ for a look by eye.
 #include "core/pfade.h"
 #include "exercise/bilder.h"
 #include "exercise/notationview.h"
@@ -13,6 +13,13 @@
 namespace {
 
 using namespace notation_fixtures;
+
+QString ablage(const QString& datei)
+{
+    QDir ordner(QDir::temp().filePath(QStringLiteral("velmarind-notation")));
+    ordner.mkpath(QStringLiteral("."));
+    return ordner.filePath(datei);
+}
 
 bool dunkel(const QImage& bild, int x, int y)
 {
@@ -48,7 +55,7 @@ protected:
         NotenAbstaendeBerechnen(takt, liste, takt.ZweiTakte, 9000);
         view.TaktAufBildschirmMalen(takt, liste, zaehlhilfe);
         QImage bild = view.alsBild();
-        bild.save(QDir::current().filePath(datei));
+        bild.save(ablage(datei));
         return bild;
     }
 
@@ -168,7 +175,7 @@ TEST_F(NotationRender, MarkerUndEinserLiegenUeberDerNote)
     view.setTreffer(0, 60 + view.XPosition(48), 2250, QColor(0, 255, 0));
     view.EinserZeigen(view.XPosition(0));
     const QImage bild = view.alsBild();
-    bild.save(QDir::current().filePath(QStringLiteral("notation_marker.png")));
+    bild.save(ablage(QStringLiteral("notation_marker.png")));
     const QPoint kopf = kopfMitte(view, 24, 2);
     const QColor mitte = bild.pixelColor(kopf.x(), 150 + 4);
     EXPECT_EQ(mitte, QColor(0, 255, 0)) << "marker centred under the head";
@@ -195,7 +202,7 @@ TEST_F(NotationRender, DasFensterZeigtDasselbeWieDasBildUndNimmtDieBildbreite)
 TEST_F(NotationRender, VorschauEinesTaktes)
 {
     const QImage v = NotationView::vorschau(vierVierteltakt(), bilder);
-    v.save(QDir::current().filePath(QStringLiteral("notation_vorschau.png")));
+    v.save(ablage(QStringLiteral("notation_vorschau.png")));
     ASSERT_EQ(v.size(), QSize(179, 49));
     for (int y : {12, 17, 22, 27, 32})
         EXPECT_EQ(v.pixelColor(100, y), QColor(Qt::black)) << y;
