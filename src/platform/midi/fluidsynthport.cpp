@@ -54,6 +54,9 @@ FluidSynthPort::FluidSynthPort(const QString& soundfont, Betrieb betrieb) : m_be
     m_synthClient = fluid_sequencer_register_fluidsynth(m_seq, m_synth);
     m_tagClient = fluid_sequencer_register_client(m_seq, "velmarind-tags", &FluidSynthPort::tagClient, this);
 
+    // A first tie of the two clocks, before the audio thread runs: nothing may be scheduled
+    // against an empty one.
+    anker(Clock::now());
     if (m_betrieb == Betrieb::Audio) {
         m_driver = new_fluid_audio_driver2(m_settings, &FluidSynthPort::audioCallback, this);
         if (!m_driver) {
@@ -66,8 +69,6 @@ FluidSynthPort::FluidSynthPort(const QString& soundfont, Betrieb betrieb) : m_be
             m_meldungen << QStringLiteral("midi synth: Audioausgabe ") + QString::fromUtf8(treiber ? treiber : "");
             fluid_free(treiber);
         }
-    } else {
-        anker(Clock::now());
     }
 }
 
@@ -123,7 +124,8 @@ void FluidSynthPort::anker(TimePoint jetzt)
 {
     const double versatz = steadyMs(jetzt) - double(fluid_sequencer_get_tick(m_seq));
     std::lock_guard lk(m_ankerMutex);
-    if (!m_hatAnker || m_betrieb == Betrieb::Offline) {
+    if (!m_hatAnker || m_betrieb == Betrieb::Offline || std::abs(versatz - m_versatz) > 20.0) {
+        // First tie, offline, or the audio clock stood still for a while (start, stall).
         m_versatz = versatz;
         m_hatAnker = true;
     } else {

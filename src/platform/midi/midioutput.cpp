@@ -8,6 +8,35 @@
 
 namespace platform::midi {
 
+PiMutex::PiMutex()
+{
+    pthread_mutexattr_t a;
+    pthread_mutexattr_init(&a);
+    pthread_mutexattr_setprotocol(&a, PTHREAD_PRIO_INHERIT);
+    pthread_mutex_init(&m_m, &a);
+    pthread_mutexattr_destroy(&a);
+}
+
+PiMutex::~PiMutex()
+{
+    pthread_mutex_destroy(&m_m);
+}
+
+void PiMutex::lock()
+{
+    pthread_mutex_lock(&m_m);
+}
+
+void PiMutex::unlock()
+{
+    pthread_mutex_unlock(&m_m);
+}
+
+bool PiMutex::try_lock()
+{
+    return pthread_mutex_trylock(&m_m) == 0;
+}
+
 int dataLength(std::uint8_t status)
 {
     if (status < 0x80)

@@ -8,6 +8,8 @@
 
 #include <QObject>
 
+#include <pthread.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <queue>
@@ -15,6 +17,22 @@
 #include <vector>
 
 namespace platform::midi {
+
+// A mutex with priority inheritance: the scheduler thread runs at a real-time priority where it
+// may, and must not wait behind a UI thread that was preempted while holding the queue lock.
+class PiMutex {
+public:
+    PiMutex();
+    ~PiMutex();
+    PiMutex(const PiMutex&) = delete;
+    PiMutex& operator=(const PiMutex&) = delete;
+    void lock();
+    void unlock();
+    bool try_lock();
+
+private:
+    pthread_mutex_t m_m;
+};
 
 class MidiOutput : public QObject {
     Q_OBJECT
@@ -75,8 +93,8 @@ private:
     int m_device = -1;
     MidiOutPort* m_openPort = nullptr;   // guarded by m_mutex
 
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
+    mutable PiMutex m_mutex;
+    std::condition_variable_any m_wake;
     std::priority_queue<Entry, std::vector<Entry>, Later> m_queue;
     std::uint64_t m_seq = 0;
     std::uint64_t m_generation = 0;
