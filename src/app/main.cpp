@@ -4,6 +4,7 @@
 #include "core/textdienst.h"
 #include "exercise/bilder.h"
 #include "localisation/lokalisierung.h"
+#include "mainwindow/hauptfensterstart.h"
 #include "midi/midiclaas.h"
 
 #include <QApplication>
@@ -52,7 +53,9 @@ int main(int argc, char** argv)
     MidiStart midi;
     Lokalisierung lokalisierung;
     BilderStart bilder;
+    HauptfensterStart hauptfenster;
     StartDienste dienste;
+    dienste.hauptfenster = &hauptfenster;
     dienste.midi = &midi;
     dienste.lokalisierung = &lokalisierung;
     dienste.bilder = &bilder;

@@ -1,0 +1,65 @@
+#pragma once
+// The windows of later subsystems as the main window uses them. Each is a small interface; until
+// its subsystem exists a placeholder stands in (platzhalternachbarn.h) that logs its calls as
+// "Platzhalter <window>.<call>" and, for child windows, shows an empty child that reports its
+// window number.
+#include <QString>
+
+#include <functional>
+
+class Fensterberichte;
+class QMdiArea;
+
+// The bar editor `Takthersteller` (window number 3).
+class TaktherstellerDienst {
+public:
+    virtual ~TaktherstellerDienst() = default;
+    virtual void zeigen() = 0;
+    virtual void reset_Click() = 0;
+    virtual void CmdLaden_Click(int kennung) = 0;
+    virtual void CmdSpeichern_Click() = 0;
+    virtual void entladen() = 0;
+};
+
+// The notation window `NotenPreview` (window number 6).
+class NotenPreviewDienst {
+public:
+    virtual ~NotenPreviewDienst() = default;
+    virtual void zeigen() = 0;
+    virtual void ScreenMalen(int ab) = 0;
+    virtual void setCaption(const QString& titel) = 0;
+    virtual bool sichtbar() const = 0;
+    virtual void entladen() = 0;
+};
+
+// The settings window `frmParam` (window number 99 while open).
+class EinstellungenDienst {
+public:
+    virtual ~EinstellungenDienst() = default;
+    virtual void AlsKlassikStarten() = 0;
+    virtual void AlsAssistentStarten() = 0;
+    virtual void entladen() = 0;
+};
+
+// The classroom network window `NetzKom`.
+class NetzKomDienst {
+public:
+    using AnEreignis = std::function<void(const QString& messageTyp, const QString& nachricht)>;
+    virtual ~NetzKomDienst() = default;
+    // Binding loads the window and starts its mailbox polling; `an` receives its remote commands.
+    virtual void binden(AnEreignis an) = 0;
+    virtual int ArbeiteAls() const = 0;   // 0 none, 1/2 pupil, 4 teacher
+    virtual bool EndeOK() const = 0;
+    virtual void LaeuftIn(const QString& programmKennung) = 0;
+    virtual void SendeVon(const QString& messageTyp, const QString& nachricht) = 0;
+    virtual void zeigen() = 0;
+    virtual void verstecken() = 0;
+    // Unloading sends the station's leave messages.
+    virtual void entladen() = 0;
+};
+
+// Where the child windows live and whom they report to.
+struct NachbarUmgebung {
+    QMdiArea* bereich = nullptr;
+    Fensterberichte* berichte = nullptr;
+};

@@ -1,0 +1,70 @@
+#include "mainwindow/uebungsfeldzugang.h"
+
+#include "exercise/spielform.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+// The field's hit entry from MIDI; builds of the field without it take no MIDI hits.
+template <typename Feld>
+void schussWeitergeben(Feld& feld, int kanal, int note, int velocity, MidiZeit ankunft)
+{
+    if constexpr (requires { feld.MidiSchuss(kanal, note, velocity, ankunft); })
+        feld.MidiSchuss(kanal, note, velocity, ankunft);
+    else if constexpr (requires { feld.MidiSchuss(kanal, note, velocity); })
+        feld.MidiSchuss(kanal, note, velocity);
+}
+
+} // namespace
+
+SpielformZugang::SpielformZugang(QMdiArea* bereich, std::function<Spielfeld::Dienste()> dienste)
+    : m_bereich(bereich), m_dienste(std::move(dienste))
+{
+}
+
+SpielformZugang::~SpielformZugang() = default;
+
+Spielform& SpielformZugang::spielform()
+{
+    if (!m_form) {
+        m_form = new Spielform(m_dienste ? m_dienste() : Spielfeld::Dienste{});
+        if (m_bereich) {
+            m_fenster = m_bereich->addSubWindow(m_form);
+            m_fenster->setAttribute(Qt::WA_DeleteOnClose, false);
+            m_form->anMdiFensterBinden(m_fenster);
+            m_fenster->hide();
+        }
+    }
+    return *m_form;
+}
+
+Spielform* SpielformZugang::vorhanden() const
+{
+    return m_form.data();
+}
+
+void SpielformZugang::MidiSchuss(int kanal, int note, int velocity, MidiZeit ankunft)
+{
+    if (m_form)
+        schussWeitergeben(*m_form, kanal, note, velocity, ankunft);
+}
+
+void SpielformZugang::Message(int tag, MidiZeit gespielt)
+{
+    if (m_form)
+        m_form->Taktende(tag, gespielt);
+}
+
+void SpielformZugang::cmdExit_Click()
+{
+    if (m_form)
+        m_form->cmdExit_Click();
+}
+
+void SpielformZugang::programmEndet()
+{
+    if (m_form)
+        m_form->setProgrammEndet(true);
+}
