@@ -118,7 +118,7 @@ mdi::mdi(const Dienste& dienste, QWidget* parent)
         m_dienste.notenpreview = (m_eigeneNotenPreview = std::make_unique<PlatzhalterNotenPreview>(umgebung)).get();
     if (!m_dienste.einstellungen)
         m_dienste.einstellungen =
-            (m_eigeneEinstellungen = std::make_unique<PlatzhalterEinstellungen>(umgebung)).get();
+            (m_eigeneEinstellungen = std::make_unique<PlatzhalterFrmParam>(umgebung)).get();
     if (!m_dienste.uebungsfeld) {
         m_spielform = std::make_unique<SpielformZugang>(m_bereich, [this] {
             if (!m_feldMidi)

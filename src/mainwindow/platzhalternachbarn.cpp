@@ -84,17 +84,17 @@ void PlatzhalterNotenPreview::setCaption(const QString& titel)
 bool PlatzhalterNotenPreview::sichtbar() const { return m_kind.sichtbar(); }
 void PlatzhalterNotenPreview::entladen() { m_kind.entladen(); }
 
-PlatzhalterEinstellungen::PlatzhalterEinstellungen(NachbarUmgebung umgebung)
+PlatzhalterFrmParam::PlatzhalterFrmParam(NachbarUmgebung umgebung)
     : m_kind(QStringLiteral("frmParam"), 99, umgebung)
 {
 }
-void PlatzhalterEinstellungen::AlsKlassikStarten() { m_kind.zeigen(); }
-void PlatzhalterEinstellungen::AlsAssistentStarten()
+void PlatzhalterFrmParam::AlsKlassikStarten() { m_kind.zeigen(); }
+void PlatzhalterFrmParam::AlsAssistentStarten()
 {
     aufruf(QStringLiteral("frmParam.AlsAssistentStarten"));
     m_kind.zeigen();
 }
-void PlatzhalterEinstellungen::entladen() { m_kind.entladen(); }
+void PlatzhalterFrmParam::entladen() { m_kind.entladen(); }
 
 void PlatzhalterNetzKom::binden(AnEreignis an)
 {

@@ -54,9 +54,9 @@ private:
     PlatzhalterKind m_kind;
 };
 
-class PlatzhalterEinstellungen final : public EinstellungenDienst {
+class PlatzhalterFrmParam final : public EinstellungenDienst {
 public:
-    explicit PlatzhalterEinstellungen(NachbarUmgebung umgebung);
+    explicit PlatzhalterFrmParam(NachbarUmgebung umgebung);
     void AlsKlassikStarten() override;
     void AlsAssistentStarten() override;
     void entladen() override;
