@@ -10,6 +10,20 @@
 namespace platform::midi {
 
 namespace {
+// FluidSynth's own complaints (a missing sound server, ...) end up in our log, not on stderr.
+std::mutex g_fluidMeldungMutex;
+QString g_fluidMeldung;
+void fluidMeldung(int, const char* text, void*)
+{
+    std::lock_guard lk(g_fluidMeldungMutex);
+    g_fluidMeldung = QString::fromLocal8Bit(text);
+}
+QString letzteFluidMeldung()
+{
+    std::lock_guard lk(g_fluidMeldungMutex);
+    return g_fluidMeldung;
+}
+
 double steadyMs(TimePoint t)
 {
     return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
@@ -34,11 +48,16 @@ QString FluidSynthPort::findeSoundfont(const QString& setting)
 
 FluidSynthPort::FluidSynthPort(const QString& soundfont, Betrieb betrieb) : m_betrieb(betrieb)
 {
+    fluid_set_log_function(FLUID_PANIC, fluidMeldung, nullptr);
+    fluid_set_log_function(FLUID_ERR, fluidMeldung, nullptr);
+    fluid_set_log_function(FLUID_WARN, fluidMeldung, nullptr);
     m_settings = new_fluid_settings();
     fluid_settings_setnum(m_settings, "synth.sample-rate", Abtastrate);
     fluid_settings_setnum(m_settings, "synth.gain", 0.5);
     fluid_settings_setint(m_settings, "audio.period-size", Periode);
     fluid_settings_setint(m_settings, "audio.periods", 2);
+    // The sound server may otherwise raise the latency far above the period.
+    fluid_settings_setint(m_settings, "audio.pulseaudio.adjust-latency", 0);
     m_synth = new_fluid_synth(m_settings);
 
     const QString sf = findeSoundfont(soundfont);
@@ -58,10 +77,17 @@ FluidSynthPort::FluidSynthPort(const QString& soundfont, Betrieb betrieb) : m_be
     // against an empty one.
     anker(Clock::now());
     if (m_betrieb == Betrieb::Audio) {
-        m_driver = new_fluid_audio_driver2(m_settings, &FluidSynthPort::audioCallback, this);
+        // The desktop's sound server first (PulseAudio or PipeWire's Pulse service), then ALSA.
+        for (const char* treiber : {"pulseaudio", "alsa"}) {
+            fluid_settings_setstr(m_settings, "audio.driver", treiber);
+            m_driver = new_fluid_audio_driver2(m_settings, &FluidSynthPort::audioCallback, this);
+            if (m_driver)
+                break;
+        }
         if (!m_driver) {
             // No sound card or sound server: keep the clock running so queues and tags still work.
-            m_meldungen << QStringLiteral("midi synth: kein Audiogerät, der Synthesizer läuft ohne Ausgabe");
+            m_meldungen << QStringLiteral("midi synth: kein Audiogerät, der Synthesizer läuft ohne Ausgabe (")
+                               + letzteFluidMeldung() + QStringLiteral(")");
             m_nullThread = std::thread([this] { nullTreiber(); });
         } else {
             char* treiber = nullptr;
