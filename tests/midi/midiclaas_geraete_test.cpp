@@ -351,3 +351,21 @@ TEST(MidiGeraete, ServiceAccessorReturnsTheInstalledLayer)
     EXPECT_EQ(&MidiDienst(), a.midi.get());
     setMidiDienst(nullptr);
 }
+
+TEST(MidiGeraete, InfoPlaysTheGongOnEveryOutputInTurn)
+{
+    MidiAufbau a({"Out A"}, {"In A"});
+    MidiClaas& m = *a.midi;
+    const QString name = m.Info();
+    EXPECT_EQ(name, "Out A");
+    EXPECT_EQ(a.system.out(-1).oeffnungen(), 1);
+    EXPECT_EQ(a.system.out(0).oeffnungen(), 1);
+    // Each device got the gong on channel 1 (note 36 + 36 first).
+    for (int d : {-1, 0}) {
+        const auto v = a.system.out(d).eingereiht();
+        const auto erste = std::find_if(v.begin(), v.end(), [](const auto& n) { return n.bytes.data2 > 0; });
+        ASSERT_NE(erste, v.end()) << d;
+        EXPECT_EQ(erste->bytes, (platform::midi::MidiBytes{0x91, 72, 127})) << d;
+    }
+    EXPECT_FALSE(m.OutOpen());
+}
