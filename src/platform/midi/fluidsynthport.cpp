@@ -245,6 +245,9 @@ void FluidSynthPort::sendAt(const MidiAusgabe& message)
     }
     if (gueltig)
         fluid_sequencer_send_at(m_seq, ev, tick, 1);
+    long long bisher = m_letzterTick.load();
+    while (bisher < (long long)tick && !m_letzterTick.compare_exchange_weak(bisher, (long long)tick)) {
+    }
     if (message.tag > 0) {
         std::uint64_t id;
         {
@@ -262,9 +265,16 @@ void FluidSynthPort::sendAt(const MidiAusgabe& message)
     delete_fluid_event(ev);
 }
 
+bool FluidSynthPort::timedPending()
+{
+    const long long letzter = m_letzterTick.load();
+    return letzter >= 0 && (long long)fluid_sequencer_get_tick(m_seq) <= letzter;
+}
+
 void FluidSynthPort::clearTimed()
 {
     fluid_sequencer_remove_events(m_seq, -1, -1, -1);
+    m_letzterTick = -1;
     {
         std::lock_guard lk(m_tagMutex);
         m_tags.clear();

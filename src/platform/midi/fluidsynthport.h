@@ -46,6 +46,7 @@ public:
     bool timed() const override { return true; }
     void sendAt(const MidiAusgabe& message) override;
     void clearTimed() override;
+    bool timedPending() override;
     void setTagCallback(std::function<void(int, TimePoint)> callback) override;
 
     // What happened while setting up (soundfont, audio device), for the log.
@@ -83,6 +84,7 @@ private:
     std::function<void(int, TimePoint)> m_tagCallback;
     std::map<std::uint64_t, std::pair<int, TimePoint>> m_tags;
     std::uint64_t m_naechsterTag = 1;
+    std::atomic<long long> m_letzterTick{-1};   // latest tick handed over since clearTimed
 
     QStringList m_meldungen;
     std::atomic<bool> m_stop{false};

@@ -1,6 +1,7 @@
 #include "platform/midi/midioutput.h"
 
 #include <QMetaObject>
+#include <QTimer>
 
 #include <pthread.h>
 #include <sched.h>
@@ -292,15 +293,28 @@ void MidiOutput::advanceTo(int ms)
 void MidiOutput::postFinished(std::uint64_t generation)
 {
     const std::uint64_t seq = m_seq;
-    QMetaObject::invokeMethod(this, [this, generation, seq] {
-        bool still;
-        {
-            std::lock_guard g(m_mutex);
-            still = m_queue.empty() && m_generation == generation && m_seq == seq;
-        }
-        if (still)
-            emit queueFinished();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, generation, seq] { pruefeFertig(generation, seq); },
+                              Qt::QueuedConnection);
+}
+
+void MidiOutput::pruefeFertig(std::uint64_t generation, std::uint64_t seq)
+{
+    bool still;
+    bool spielt = false;
+    {
+        std::lock_guard g(m_mutex);
+        still = m_queue.empty() && m_generation == generation && m_seq == seq;
+        if (still && m_openPort && m_openPort->timed())
+            spielt = m_openPort->timedPending();
+    }
+    if (!still)
+        return;
+    if (spielt) {
+        // The synthesiser's clock is a little behind the steady clock.
+        QTimer::singleShot(5, this, [this, generation, seq] { pruefeFertig(generation, seq); });
+        return;
+    }
+    emit queueFinished();
 }
 
 void MidiOutput::play(const Entry& e, TimePoint playedAt, MidiOutPort* port)

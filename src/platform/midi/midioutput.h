@@ -86,6 +86,9 @@ private:
     // Plays one entry (scheduler thread or advanceTo); lock not held.
     void play(const Entry& e, TimePoint playedAt, MidiOutPort* port);
     void postFinished(std::uint64_t generation);
+    // On the owner's thread: reports the end when nothing was queued since and a timed port
+    // has played out what it was handed (else it looks again shortly).
+    void pruefeFertig(std::uint64_t generation, std::uint64_t seq);
     void postTag(int tag, TimePoint at);
     MidiOutPort* currentPort();
 

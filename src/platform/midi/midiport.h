@@ -81,6 +81,8 @@ public:
     virtual void sendAt(const MidiAusgabe& message) { send(message); }
     // Drops everything handed over with sendAt that has not been played yet.
     virtual void clearTimed() {}
+    // Whether something handed over with sendAt is still to be played.
+    virtual bool timedPending() { return false; }
     // Called (from any thread) with the tag and the time its message was played.
     virtual void setTagCallback(std::function<void(int, TimePoint)> callback) {}
     // Seen for every message put on the queue, at the time it is queued (recording backend).
