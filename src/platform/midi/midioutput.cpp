@@ -55,18 +55,43 @@ int dataLength(std::uint8_t status)
 
 MidiOutput::MidiOutput(MidiSystem& system, QObject* parent) : QObject(parent), m_system(system)
 {
+    pthread_condattr_t a;
+    pthread_condattr_init(&a);
+    pthread_condattr_setclock(&a, CLOCK_MONOTONIC);
+    pthread_cond_init(&m_wake, &a);
+    pthread_condattr_destroy(&a);
     startThread();
+}
+
+void MidiOutput::warten(const TimePoint* bis)
+{
+    if (!bis) {
+        pthread_cond_wait(&m_wake, m_mutex.native());
+        return;
+    }
+    // steady_clock is CLOCK_MONOTONIC.
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(bis->time_since_epoch()).count();
+    timespec ts{time_t(ns / 1000000000), long(ns % 1000000000)};
+    pthread_cond_clockwait(&m_wake, m_mutex.native(), CLOCK_MONOTONIC, &ts);
+}
+
+void MidiOutput::wecken()
+{
+    pthread_cond_broadcast(&m_wake);
 }
 
 MidiOutput::~MidiOutput()
 {
     stopThread();
-    std::lock_guard lk(m_mutex);
-    if (m_openPort) {
-        m_openPort->setTagCallback({});
-        m_openPort->close();
-        m_openPort = nullptr;
+    {
+        std::lock_guard lk(m_mutex);
+        if (m_openPort) {
+            m_openPort->setTagCallback({});
+            m_openPort->close();
+            m_openPort = nullptr;
+        }
     }
+    pthread_cond_destroy(&m_wake);
 }
 
 void MidiOutput::startThread()
@@ -85,8 +110,8 @@ void MidiOutput::stopThread()
     {
         std::lock_guard lk(m_mutex);
         m_stop = true;
+        wecken();
     }
-    m_wake.notify_all();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -176,7 +201,7 @@ void MidiOutput::clearQueue()
     m_origin = Clock::now();
     if (m_openPort)
         m_openPort->clearTimed();
-    m_wake.notify_all();
+    wecken();
 }
 
 void MidiOutput::reset()
@@ -193,7 +218,7 @@ void MidiOutput::reset()
         port->clearTimed();
         port->silence();
     }
-    m_wake.notify_all();
+    wecken();
 }
 
 void MidiOutput::queueMessage(const MidiBytes& bytes, int ms, int tag)
@@ -209,8 +234,11 @@ void MidiOutput::queueMessage(const MidiBytes& bytes, int ms, int tag)
             e.marker = true;
         }
     }
+    // The scheduler sleeps until the earliest entry; only a new earliest one must wake it.
+    const bool frueher = m_queue.empty() || Later{}(m_queue.top(), e);
     m_queue.push(e);
-    m_wake.notify_all();
+    if (frueher)
+        wecken();
 }
 
 void MidiOutput::sendNow(const MidiBytes& bytes)
@@ -249,13 +277,14 @@ void MidiOutput::run()
     std::unique_lock lk(m_mutex);
     while (!m_stop) {
         if (m_queue.empty()) {
-            m_wake.wait(lk);
+            warten(nullptr);
             continue;
         }
         const TimePoint deadline = m_queue.top().deadline;
         const TimePoint jetzt = Clock::now();
         if (jetzt < deadline - vorlauf) {
-            m_wake.wait_until(lk, deadline - vorlauf);
+            const TimePoint bis = deadline - vorlauf;
+            warten(&bis);
             continue;
         }
         if (jetzt < deadline) {

@@ -10,7 +10,6 @@
 
 #include <pthread.h>
 
-#include <condition_variable>
 #include <mutex>
 #include <queue>
 #include <thread>
@@ -29,6 +28,7 @@ public:
     void lock();
     void unlock();
     bool try_lock();
+    pthread_mutex_t* native() { return &m_m; }
 
 private:
     pthread_mutex_t m_m;
@@ -96,8 +96,12 @@ private:
     int m_device = -1;
     MidiOutPort* m_openPort = nullptr;   // guarded by m_mutex
 
+    // Waits on the scheduler's condition with m_mutex held (an absolute deadline, or none).
+    void warten(const TimePoint* bis);
+    void wecken();
+
     mutable PiMutex m_mutex;
-    std::condition_variable_any m_wake;
+    pthread_cond_t m_wake;   // a plain condition on the PI mutex: no hidden lock without inheritance
     std::priority_queue<Entry, std::vector<Entry>, Later> m_queue;
     std::uint64_t m_seq = 0;
     std::uint64_t m_generation = 0;
