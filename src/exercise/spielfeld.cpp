@@ -43,6 +43,41 @@ int SpielfeldStufen::NaechsterTakt(Spielfeld& feld, int init)
 }
 
 // ---------------------------------------------------------------------------------------------
+// What hit entry reads and drives: the field's state and services.
+
+class Spielfeld::Trefferziel : public TrefferZiel {
+public:
+    explicit Trefferziel(Spielfeld& feld)
+        : m_feld(feld)
+    {
+    }
+    int modus() override { return m_feld.AktuellerSpielMode; }
+    bool spielLaeuft() override { return m_feld.SpielLaeuft == -1; }
+    bool tastaturTonAn() override { return m_feld.TastaturTonAn == -1; }
+    bool mitLaenge() override { return m_feld.MitLaenge == 1; }
+    int64_t taktbeginn() override { return m_feld.Taktbeginn; }
+    int zeitFehler() override { return m_feld.Zeit_Fehler; }
+    double msProTick() override { return m_feld.MsProTick; }
+    void SchussEintragen(int tick, int64_t zeitMs) override { m_feld.SchussEintragen(tick, zeitMs); }
+    void HalteNoteZeichnen(int tick) override { m_feld.HalteNoteZeichnen(tick); }
+    void MidiTonSofort(int ton, int laut, int lang, int kanal) override
+    {
+        m_feld.m_dienste.midi->MidiTonSofort(ton, laut, lang, kanal);
+    }
+    void balkenTimer(int ms) override
+    {
+        if (m_feld.m_dienste.balkenTimer)
+            m_feld.m_dienste.balkenTimer(ms);
+        else if (ms <= 0)
+            m_feld.m_anzeige->balkenTimerStoppen();
+    }
+    void protokoll(const QString& text, int wichtigkeit) override { m_feld.protokoll(text, wichtigkeit); }
+
+private:
+    Spielfeld& m_feld;
+};
+
+// ---------------------------------------------------------------------------------------------
 
 Spielfeld::Spielfeld(const Dienste& dienste)
     : m_dienste(dienste)
@@ -52,6 +87,32 @@ Spielfeld::Spielfeld(const Dienste& dienste)
     Q_ASSERT(m_dienste.uhr && m_dienste.wanduhr && m_dienste.zufall && m_dienste.midi
              && m_dienste.umgebung && m_dienste.hauptfenster);
     MusikEreignisse[0].start = -1;
+    TicksProTakt = 0;
+    Rundenauswertung::Umfeld u;
+    u.XPosition = m_dienste.XPosition;
+    u.Testen_Click = [this] { Testen_Click(); };
+    u.markerGeaendert = m_dienste.markerGeaendert;
+    u.ergebnisseGeaendert = [this] { m_anzeige->ergebnisseGeaendert(); };
+    u.protokoll = m_dienste.protokoll;
+    m_wertung = std::make_unique<Rundenauswertung>(Pass, std::move(u));
+    m_trefferziel = std::make_unique<Trefferziel>(*this);
+    m_eingabe = std::make_unique<Treffereingabe>(*m_trefferziel);
+}
+
+void Spielfeld::SchussEintragen(int tick, int64_t zeitMs)
+{
+    // Calibration never leaves a bar early.
+    Pass.Kalibrierung = AktuellerSpielMode == ModusJustieren;
+    m_wertung->SchussEintragen(tick, zeitMs);
+}
+
+void Spielfeld::MidiInEvent(int status, int data1, int data2, std::chrono::steady_clock::time_point ankunft)
+{
+    const int art = status & 0xF0;
+    if (art != 0x90 && art != 0x80)
+        return;
+    const int laut = art == 0x80 ? 0 : data2;
+    MidiSchuss(status & 0x0F, data1, laut, m_dienste.uhr->ausSteady(ankunft));
 }
 
 Spielfeld::~Spielfeld()
@@ -346,6 +407,8 @@ void Spielfeld::cmdExit_Click()
 
 void Spielfeld::beendenIntern(bool auswerten)
 {
+    // No echo note may outlive the mode, and a key held now must not block its next press.
+    m_eingabe->allesLoslassen();
     SpielLaeuft = 0;
     Beendet = -1;
     GesamtePunkte = 0;
@@ -568,6 +631,7 @@ void Spielfeld::TaktVorbereiten()
         m_stufen->sondertaktWaehlen(*this);
     } else {
         AktTakt = m_stufen->NaechsterTakt(*this, 0);
+        m_wertung->RundeVergessen();
         m_stufen->RundeVergessen(*this);
     }
     QString grund;
@@ -594,11 +658,13 @@ void Spielfeld::TaktVorbereiten()
     }
     tempoAnzeigen();
 
+    // Error table and number of notes, then the notation.
+    m_wertung->taktGeladen(AktTaktDaten);
     m_stufen->taktGeladen(*this);
     MusikSortieren(0);
 
-    MaxPunkte = platform::vbInt(std::sqrt(double(Bewertungsfaktor)) * AktTaktDaten.GesamtSchwierigkeit * 5);
-    Punkte = QString::number(platform::vbInt(MaxPunkte * 0.85));
+    // Never 0 points: such a bar could not be passed.
+    m_wertung->maxPunkteNeuerTakt(AktTaktDaten.GesamtSchwierigkeit);
     Erreicht = Summenfenster;
     gesamt = QString::number(boxZahl(gesamt) + boxZahl(Summenfenster));
     Summenfenster = QStringLiteral("0");

@@ -11,7 +11,9 @@
 #include "core/taktdaten.h"
 #include "exercise/beattext.h"
 #include "exercise/musikereignis.h"
+#include "exercise/rundenauswertung.h"
 #include "exercise/spielfeldschnittstellen.h"
+#include "exercise/treffereingabe.h"
 
 #include <QString>
 
@@ -54,12 +56,21 @@ public:
         SpielfeldZeitgeber* einsertimer = nullptr;  // nullptr: the marker is not hidden by time
         SpielfeldStufen* stufen = nullptr;          // nullptr: the stand-ins
         Protokoll protokoll;                        // empty: no log
+        // The held-note timer: interval in ms to start it, 0 to stop it; empty: no timer.
+        std::function<void(int intervallMs)> balkenTimer;
+        // x of a tick on the marker grid (twips); empty: 75 twips per tick.
+        std::function<int(int tick)> XPosition;
+        // Hit marker i changed (-1: all of them); the window draws it from trefferMarker(i).
+        std::function<void(int i)> markerGeaendert;
     };
 
     explicit Spielfeld(const Dienste& dienste);
     ~Spielfeld();
     Spielfeld(const Spielfeld&) = delete;
     Spielfeld& operator=(const Spielfeld&) = delete;
+
+    // The pass state shared with the scoring; the names below refer into it.
+    Passzustand Pass;
 
     // --- public variables -------------------------------------------------------------------
     int AktuellerSpielMode = ModusLeer;
@@ -77,18 +88,18 @@ public:
     int Zeitdehnung = 100;
     int Tempo = 120;
     double MsProTakt = 0;
-    int TicksProTakt = 0;
+    int& TicksProTakt = Pass.TicksProTakt;
     int MetronomAbstand = 0;
-    double MsProTick = 0;
+    double& MsProTick = Pass.MsProTick;
     int64_t Taktbeginn = 0;
     int Zeit_Fehler = 0;
     int Justierfehler = 0;
     int16_t SpielLaeuft = 0;
     int16_t Beendet = -1;
     int Spielzeitende = 0;
-    float Bewertungsfaktor = 1.0f;
-    int AnzahlVersuche = 2;
-    int AnzahlVersucheMin = 2;
+    float& Bewertungsfaktor = Pass.Bewertungsfaktor;
+    int& AnzahlVersuche = Pass.AnzahlVersuche;
+    int& AnzahlVersucheMin = Pass.AnzahlVersucheMin;
     int MitLaenge = 0;
     int MitBeat = 0;
     int16_t TastaturTonAn = 0;
@@ -109,18 +120,17 @@ public:
     int VorspielZustand = 0;
     int VorspielRunden = 0;
     int Warteschlangenzeit = 200;
-    int16_t SchussInRundeGemerkt = 0;
+    int16_t& SchussInRundeGemerkt = Pass.SchussInRundeGemerkt;
     int BeatProgramm = 0;
     int BeatTaktZaehler = 0;
     int BeatTaktNenner = 0;
     int MetronomAn = 1;
 
-    // Passes and points (owned by the scoring stage, kept here because the field's commands set
-    // them too).
-    int16_t SchussInRunde = 0;
-    int RundeNr = 0;
-    int ZeilenY = ZeilenAnfang;
-    int MaxPunkte = 0;
+    // Passes and points (scored by the pass model, set by the field's commands too).
+    int16_t& SchussInRunde = Pass.SchussInRunde;
+    int& RundeNr = Pass.RundeNr;
+    int& ZeilenY = Pass.ZeilenY;
+    int& MaxPunkte = Pass.MaxPunkte;
 
     // Recognise mode.
     int ZeitbalkenTop = 0;
@@ -128,11 +138,11 @@ public:
     int KlickZahl = 0;
 
     // The result boxes as they show: later steps read the numbers back.
-    QString Punkte = QStringLiteral("0");
-    QString Summenfenster = QStringLiteral("0");
+    QString& Punkte = Pass.Punkte;
+    QString& Summenfenster = Pass.Summenfenster;
     QString Erreicht = QStringLiteral("0");
     QString gesamt = QStringLiteral("0");
-    uint32_t SummenfensterFarbe = 0xFFFFFF;  // BGR as stored
+    uint32_t& SummenfensterFarbe = Pass.SummenfensterFarbe;  // BGR as stored
     static int boxZahl(const QString& text);
 
     // The downbeat marker.
@@ -213,6 +223,36 @@ public:
     int ereignisZahl() const;
     const SpielTakt& aktuellerEintrag() const;
 
+    // --- hits and scoring -----------------------------------------------------------------------
+    // Keys with their classic code and the field-clock time they arrived.
+    void Form_KeyDown(int tastencode, int64_t zeitMs) { m_eingabe->Form_KeyDown(tastencode, zeitMs); }
+    void Form_KeyUp(int tastencode, int64_t zeitMs) { m_eingabe->Form_KeyUp(tastencode, zeitMs); }
+    void KeyPress(int64_t zeitMs) { m_eingabe->KeyPress(zeitMs); }
+    // A key event with the keyboard's auto-repeat flag.
+    void taste(int tastencode, bool gedrueckt, bool wiederholt, int64_t zeitMs)
+    {
+        m_eingabe->taste(tastencode, gedrueckt, wiederholt, zeitMs);
+    }
+    void MidiSchuss(int kanal, int note, int laut, int64_t zeitMs) { m_eingabe->MidiSchuss(kanal, note, laut, zeitMs); }
+    // A MIDI input event as the MIDI layer reports it (status byte, data, arrival time); only
+    // note-ons (a velocity 0 is a release) and note-offs are hits or releases.
+    void MidiInEvent(int status, int data1, int data2, std::chrono::steady_clock::time_point ankunft);
+    void Ts_AudioTon(int note, int laut, int64_t zeitMs) { m_eingabe->Ts_AudioTon(note, laut, zeitMs); }
+    void BalkenTimerTick(int64_t zeitMs) { m_eingabe->BalkenTimerTick(zeitMs); }
+    // Every echo note ends and no key counts as held (mode end, the window lost the keyboard).
+    void allesLoslassen() { m_eingabe->allesLoslassen(); }
+    int GedrueckteTaste() const { return m_eingabe->GedrueckteTaste; }
+
+    void SchussEintragen(int tick, int64_t zeitMs = 0);
+    void schuss_auswerten(int i) { m_wertung->schuss_auswerten(i); }
+    void NeueZeile() { m_wertung->NeueZeile(); }
+    void NeueRunde() { m_wertung->NeueRunde(); }
+    Passergebnis RundeAuswerten(int r) { return m_wertung->RundeAuswerten(r); }
+    void RundeVergessen() { m_wertung->RundeVergessen(); }
+    void HalteNoteZeichnen(int tick) { m_wertung->HalteNoteZeichnen(tick); }
+    Rundenauswertung& wertung() { return *m_wertung; }
+    const Treffermarker& trefferMarker(int i) const { return m_wertung->marker(i); }
+
     SpielfeldStufen& stufen() { return *m_stufen; }
     SpielfeldHauptfenster& hauptfenster() { return *m_dienste.hauptfenster; }
     SpielfeldUmgebung& umgebung() { return *m_dienste.umgebung; }
@@ -231,7 +271,12 @@ private:
     void tempoAnzeigen();
     void klickEreignisse(int l2, int& i, int klickLaut);
 
+    class Trefferziel;
+
     Dienste m_dienste;
+    std::unique_ptr<Rundenauswertung> m_wertung;
+    std::unique_ptr<Trefferziel> m_trefferziel;
+    std::unique_ptr<Treffereingabe> m_eingabe;
     SpielfeldStufen m_standardStufen;
     SpielfeldStufen* m_stufen;
     SpielfeldAnzeige m_keineAnzeige;

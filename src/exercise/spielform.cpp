@@ -4,8 +4,10 @@
 #include "exercise/notationview.h"
 #include "exercise/platzhalterhauptfenster.h"
 #include "exercise/spielfelddienste.h"
+#include "exercise/tastencodes.h"
 #include "localisation/translation_class.h"
 #include "midi/midiclaas.h"
+#include "midi/tsaudio.h"
 #include "platform/paths.h"
 #include "platform/units.h"
 
@@ -53,9 +55,25 @@ Spielform::Spielform(const Spielfeld::Dienste& vorgabe, QWidget* parent)
     if (!d.einsertimer)
         d.einsertimer = (m_einsertimer = std::make_unique<QtZeitgeber>()).get();
     d.anzeige = this;
+    if (!d.balkenTimer) {
+        d.balkenTimer = [this](int ms) {
+            if (ms > 0)
+                m_balkenTimer.start(ms);
+            else
+                m_balkenTimer.stop();
+        };
+    }
+    if (!d.XPosition)
+        d.XPosition = [this](int tick) { return m_notation ? int(m_notation->XPosition(tick)) : tick * 75; };
+    if (!d.markerGeaendert)
+        d.markerGeaendert = [this](int i) { markerZeichnen(i); };
     m_feld = std::make_unique<Spielfeld>(d);
+    connect(&m_balkenTimer, &QTimer::timeout, this, [this] { m_feld->BalkenTimerTick(jetzt()); });
 
     aufbauen();
+    // Keys typed while a control has the focus reach the form first.
+    for (QWidget* kind : findChildren<QWidget*>())
+        kind->installEventFilter(this);
     m_feld->protokoll(QStringLiteral("spielform form init start"), 0);
     m_feld->BeschreibungZeigen = -1;
     m_feld->ParameterHolen();
@@ -179,6 +197,8 @@ void Spielform::deaktiviert()
     if (!m_aktiv)
         return;
     m_aktiv = false;
+    // A key released while another window is active never reaches the field.
+    m_feld->allesLoslassen();
     m_feld->Deaktiviert();
 }
 
@@ -292,18 +312,78 @@ void Spielform::resizeEvent(QResizeEvent* ereignis)
     QWidget::resizeEvent(ereignis);
 }
 
+int64_t Spielform::jetzt()
+{
+    return m_feld->uhr().ausSteady(std::chrono::steady_clock::now());
+}
+
+bool Spielform::tasteVerarbeiten(QKeyEvent* ereignis, bool gedrueckt)
+{
+    // A key a control did not take comes up to the form again: it was counted already.
+    const GesehenesEreignis dieses{ereignis, ereignis->timestamp(), ereignis->key(), int(ereignis->type())};
+    if (dieses == m_gesehen) {
+        m_gesehen = {};
+        return true;
+    }
+    if (m_tasten) {
+        m_tasten(ereignis, gedrueckt);
+        return true;
+    }
+    const int code = tastencodes::virtuellerCode(ereignis->key(), ereignis->modifiers());
+    m_feld->taste(code, gedrueckt, ereignis->isAutoRepeat(), jetzt());
+    return true;
+}
+
 void Spielform::keyPressEvent(QKeyEvent* ereignis)
 {
-    if (m_tasten)
-        m_tasten(ereignis, true);
-    else
-        QWidget::keyPressEvent(ereignis);
+    tasteVerarbeiten(ereignis, true);
 }
 
 void Spielform::keyReleaseEvent(QKeyEvent* ereignis)
 {
-    if (m_tasten)
-        m_tasten(ereignis, false);
-    else
-        QWidget::keyReleaseEvent(ereignis);
+    tasteVerarbeiten(ereignis, false);
+}
+
+bool Spielform::eventFilter(QObject* ziel, QEvent* ereignis)
+{
+    const auto art = ereignis->type();
+    if (art == QEvent::KeyPress || art == QEvent::KeyRelease) {
+        auto* taste = static_cast<QKeyEvent*>(ereignis);
+        tasteVerarbeiten(taste, art == QEvent::KeyPress);
+        m_gesehen = {taste, taste->timestamp(), taste->key(), int(art)};
+        // Space goes on as the letter A, which no control of the field acts on.
+        if (taste->key() == Qt::Key_Space)
+            return true;
+    }
+    return QWidget::eventFilter(ziel, ereignis);
+}
+
+void Spielform::MidiInEvent(int status, int data1, int data2, std::chrono::steady_clock::time_point ankunft)
+{
+    m_feld->MidiInEvent(status, data1, data2, ankunft);
+}
+
+void Spielform::Ts_AudioTon(int note, int laut, std::chrono::steady_clock::time_point zeit)
+{
+    m_feld->Ts_AudioTon(note, laut, m_feld->uhr().ausSteady(zeit));
+}
+
+void Spielform::mikrofonAnschliessen(TSAudio& mikrofon)
+{
+    connect(&mikrofon, &TSAudio::AudioTon, this, &Spielform::Ts_AudioTon, Qt::UniqueConnection);
+}
+
+void Spielform::markerZeichnen(int i)
+{
+    if (!m_notation)
+        return;
+    const int von = i < 0 ? 0 : i;
+    const int bis = i < 0 ? Rundenauswertung::kSaetze - 1 : i;
+    for (int k = von; k <= bis && k < NotationView::AnzahlMarker; ++k) {
+        const Treffermarker& m = m_feld->trefferMarker(k);
+        if (m.sichtbar)
+            m_notation->setTreffer(k, m.links, m.oben, platform::bgrToColor(m.farbe));
+        else
+            m_notation->trefferVerbergen(k);
+    }
 }

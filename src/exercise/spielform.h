@@ -17,6 +17,7 @@
 #include <memory>
 
 class NotationView;
+class TSAudio;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -68,9 +69,16 @@ public:
     QGroupBox& frmErgebnisse() { return *m_ergebnisse; }
     QTimer& BalkenTimer() { return m_balkenTimer; }
 
+    // The microphone window's note events become hits (subscribed once, when the field loads).
+    void mikrofonAnschliessen(TSAudio& mikrofon);
+
 public slots:
     // A tag from the MIDI layer with the time it was played.
     void Taktende(int tag, std::chrono::steady_clock::time_point gespielt);
+    // A MIDI input event (the main window forwards the MIDI layer's MidiInEvent): `MidiSchuss`.
+    void MidiInEvent(int status, int data1, int data2, std::chrono::steady_clock::time_point ankunft);
+    // The microphone window's AudioTon: a note start (Laut above 0) or its end.
+    void Ts_AudioTon(int note, int laut, std::chrono::steady_clock::time_point zeit);
     void aktiviert();
     void deaktiviert();
 
@@ -92,9 +100,16 @@ protected:
     void resizeEvent(QResizeEvent* ereignis) override;
     void keyPressEvent(QKeyEvent* ereignis) override;
     void keyReleaseEvent(QKeyEvent* ereignis) override;
+    // The form sees every key first, also those meant for a focused control.
+    bool eventFilter(QObject* ziel, QEvent* ereignis) override;
 
 private:
     void aufbauen();
+    // Field-clock ms now (keys are timed when their event arrives).
+    int64_t jetzt();
+    // A key event for the hit entry; true when it was taken.
+    bool tasteVerarbeiten(QKeyEvent* ereignis, bool gedrueckt);
+    void markerZeichnen(int i);
     void beschriften();
     QWidget& rahmen();
 
@@ -127,5 +142,13 @@ private:
     bool m_aktiv = false;
     bool m_dehnungIntern = false;
     TastenHaken m_tasten;
+    struct GesehenesEreignis {
+        const void* ereignis = nullptr;
+        quint64 zeit = 0;
+        int taste = 0;
+        int art = 0;
+        bool operator==(const GesehenesEreignis&) const = default;
+    };
+    GesehenesEreignis m_gesehen;
     std::function<QString(const QString&)> m_beschreibung;
 };
