@@ -43,11 +43,6 @@ void log(const QString& text)
     ProtokollSchreiben(text, 0);
 }
 
-QString t(int nr)
-{
-    return t_call().translation(nr);
-}
-
 // Menu captions show file names: a '&' would become an accelerator.
 QString alsBeschriftung(const QString& text)
 {
@@ -368,22 +363,35 @@ void mdi::menuesAufbauen()
 
 void mdi::MenueTexteSetzen()
 {
-    struct Text {
-        const char* menu;
-        int nummer;
-    };
-    // Captions from text numbers looked up now.
-    static constexpr Text kTexte[] = {
-        {"wechselspiel", 10065}, {"lehrles", 10036},   {"Sichern", 10066},     {"lehrerspiel", 10036},
-        {"quiz", 12500},         {"train", 12501},     {"drummer", 12512},     {"dynamik", 12517},
-        {"anzeigeVelo", 12518},  {"pruefung", 12520},  {"hoehle", 12519},      {"automatik", 12521},
-        {"whd", 12509},          {"fehler", 12510},    {"Neu1Takt", 12515},    {"Neu5Takt", 12516},
-        {"drucken", 10068},      {"arbeit", 10068},    {"sonst", 12504},       {"arriange", 12522},
-        {"SpielListe", 12511},   {"weise", 30212},     {"DrumMenue", 12512},
-    };
     auto& tc = t_call();
-    for (const Text& x : kTexte)
-        menue(QString::fromLatin1(x.menu))->setText(alsBeschriftung(tc.translation(x.nummer)));
+    // Captions from text numbers looked up now.
+    const std::pair<const char*, QString> texte[] = {
+        {"wechselspiel", tc.translation(10065)},
+        {"lehrles", tc.translation(10036)},
+        {"Sichern", tc.translation(10066)},
+        {"lehrerspiel", tc.translation(10036)},
+        {"quiz", tc.translation(12500)},
+        {"train", tc.translation(12501)},
+        {"drummer", tc.translation(12512)},
+        {"dynamik", tc.translation(12517)},
+        {"anzeigeVelo", tc.translation(12518)},
+        {"pruefung", tc.translation(12520)},
+        {"hoehle", tc.translation(12519)},
+        {"automatik", tc.translation(12521)},
+        {"whd", tc.translation(12509)},
+        {"fehler", tc.translation(12510)},
+        {"Neu1Takt", tc.translation(12515)},
+        {"Neu5Takt", tc.translation(12516)},
+        {"drucken", tc.translation(10068)},
+        {"arbeit", tc.translation(10068)},
+        {"sonst", tc.translation(12504)},
+        {"arriange", tc.translation(12522)},
+        {"SpielListe", tc.translation(12511)},
+        {"weise", tc.translation(30212)},
+        {"DrumMenue", tc.translation(12512)},
+    };
+    for (const auto& [name, text] : texte)
+        menue(QString::fromLatin1(name))->setText(alsBeschriftung(text));
 
     // Captions from the text constants filled at start-up.
     const std::pair<const char*, const QString*> konstanten[] = {
@@ -412,13 +420,27 @@ void mdi::MenueTexteSetzen()
     menue(QStringLiteral("internet_update"))
         ->setText(alsBeschriftung(tc.translation(10049) + QStringLiteral(": ") + kurz));
 
-    static constexpr std::pair<int, int> kTipps[] = {
-        {1, 12500},  {2, 12501},  {3, 12512},  {5, 10001},  {6, 32521},  {7, 32522},
-        {8, 32523},  {9, 32623},  {12, 30191}, {13, 80009}, {14, 80010}, {15, 82509},
-        {16, 82510}, {17, 80013}, {18, 80007}, {19, 80006}, {20, 82503},
+    const std::pair<int, QString> tipps[] = {
+        {1, tc.translation(12500)},
+        {2, tc.translation(12501)},
+        {3, tc.translation(12512)},
+        {5, tc.translation(10001)},
+        {6, tc.translation(32521)},
+        {7, tc.translation(32522)},
+        {8, tc.translation(32523)},
+        {9, tc.translation(32623)},
+        {12, tc.translation(30191)},
+        {13, tc.translation(80009)},
+        {14, tc.translation(80010)},
+        {15, tc.translation(82509)},
+        {16, tc.translation(82510)},
+        {17, tc.translation(80013)},
+        {18, tc.translation(80007)},
+        {19, tc.translation(80006)},
+        {20, tc.translation(82503)},
     };
-    for (const auto& [knopf, nummer] : kTipps)
-        m_knoepfe[static_cast<size_t>(knopf)]->setToolTip(tc.translation(nummer));
+    for (const auto& [knopf, text] : tipps)
+        m_knoepfe[static_cast<size_t>(knopf)]->setToolTip(text);
 }
 
 // --- loading -----------------------------------------------------------------------------------------
@@ -546,7 +568,7 @@ void mdi::BiboAktuell()
 {
     log(QStringLiteral("bibo aktuell start"));
     menue(QStringLiteral("abfragen"))->setText(alsBeschriftung(m_aktSpielDatei));
-    const QString kopf = alsBeschriftung(t(10031) + m_aktSpielListe);
+    const QString kopf = alsBeschriftung(t_call().translation(10031) + m_aktSpielListe);
     menue(QStringLiteral("bib1"))->setText(kopf);
     menue(QStringLiteral("bib2"))->setText(kopf);
     log(QStringLiteral("bibo aktuell ende"));
@@ -563,9 +585,9 @@ void mdi::SpielmodusSetzen(int modus)
     m_spielmodus = modus;
     if (!ProgrammStart) {
         if (modus == 3)
-            Kurzbox().start(t(52500), t(52501), 9, 3);
+            Kurzbox().start(t_call().translation(52500), t_call().translation(52501), 9, 3);
         else if (modus == 2)
-            Kurzbox().start(t(52502), t(52503), 10, 3);
+            Kurzbox().start(t_call().translation(52502), t_call().translation(52503), 10, 3);
     }
     QCoreApplication::processEvents();
 }
@@ -574,8 +596,9 @@ void mdi::SpielmodusSetzen(int modus)
 
 QString mdi::kopfzeile(int modus) const
 {
-    const int nummer = modus == 3 ? 30218 : modus == 4 ? 30217 : 30216;
-    return QStringLiteral("Kormelando ") + platform::appName() + QLatin1Char(' ') + t_call().translation(nummer)
+    auto& tc = t_call();
+    const QString station = modus == 3 ? tc.translation(30218) : modus == 4 ? tc.translation(30217) : tc.translation(30216);
+    return QStringLiteral("Kormelando ") + platform::appName() + QLatin1Char(' ') + station
            + QLatin1Char(' ') + ApiDienst().Version();
 }
 

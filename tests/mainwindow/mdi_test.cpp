@@ -56,8 +56,9 @@ TEST_F(MdiTest, WidgetsFollowTheListsOfEveryWindowNumber)
             const int tag = w.freigabe().menueTag(i).toInt();
             for (const char* name : kTagMenues) {
                 QAction* a = w.menue(QString::fromLatin1(name));
-                if (a->property("Tag").toInt() == tag)
+                if (a->property("Tag").toInt() == tag) {
                     EXPECT_EQ(a->isEnabled(), w.freigabe().menueFrei(i)) << "window " << n << " menu " << name;
+                }
             }
         }
     }
