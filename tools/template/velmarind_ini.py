@@ -40,7 +40,7 @@ SECTIONS = [
     ]),
     ("SpielfeldParameter", [
         ("MidiInDevice", ""),
-        ("MidiOutDevice", ""),
+        ("MidiOutDevice", "Velmarind Synthesizer"),
         ("MidiInChannel", "0"),
         ("MusikKanal", "0"),
         ("Metronom1", "76"),
