@@ -114,6 +114,16 @@ mdi::mdi(const Dienste& dienste, QWidget* parent)
     if (!m_dienste.einstellungen)
         m_dienste.einstellungen =
             (m_eigeneEinstellungen = std::make_unique<PlatzhalterFrmParam>(umgebung)).get();
+    if (!m_dienste.drumeditor)
+        m_dienste.drumeditor = (m_eigenerDrumEditor = std::make_unique<PlatzhalterDrumEditor>(umgebung)).get();
+    if (!m_dienste.taktsortierer)
+        m_dienste.taktsortierer =
+            (m_eigenerTaktsortierer = std::make_unique<PlatzhalterTaktsortierer>(umgebung)).get();
+    if (!m_dienste.highscore)
+        m_dienste.highscore = (m_eigeneHighscore = std::make_unique<PlatzhalterHighscore>(umgebung, [this] {
+                                   if (!m_beendet)
+                                       m_m2->Midiport_Auf();
+                               })).get();
     if (!m_dienste.uebungsfeld) {
         m_spielform = std::make_unique<SpielformZugang>(m_bereich, [this] {
             if (!m_feldMidi)

@@ -25,7 +25,10 @@
 #include <functional>
 #include <memory>
 
+class DrumEditorDienst;
 class EinstellungenDienst;
+class HighscoreDienst;
+class TaktsortiererDienst;
 class MdiBereich;
 class NetzKomDienst;
 class NotenPreviewDienst;
@@ -49,6 +52,9 @@ struct MdiDienste {
     TaktherstellerDienst* takthersteller = nullptr;
     NotenPreviewDienst* notenpreview = nullptr;
     EinstellungenDienst* einstellungen = nullptr;
+    DrumEditorDienst* drumeditor = nullptr;
+    TaktsortiererDienst* taktsortierer = nullptr;
+    HighscoreDienst* highscore = nullptr;
     UebungsfeldZugang* uebungsfeld = nullptr;
 };
 
@@ -119,6 +125,9 @@ public:
     SpielformZugang* spielformZugang() const { return m_spielform.get(); }
     SpielfeldHauptfenster& spielfeldAnbindung();
 
+    // The neighbouring windows (the installed ones or their placeholders).
+    const MdiDienste& dienste() const { return m_dienste; }
+
     // Whether the program's close was accepted.
     bool beendet() const { return m_beendet; }
 
@@ -156,6 +165,9 @@ private:
     std::unique_ptr<TaktherstellerDienst> m_eigenerTakthersteller;
     std::unique_ptr<NotenPreviewDienst> m_eigeneNotenPreview;
     std::unique_ptr<EinstellungenDienst> m_eigeneEinstellungen;
+    std::unique_ptr<DrumEditorDienst> m_eigenerDrumEditor;
+    std::unique_ptr<TaktsortiererDienst> m_eigenerTaktsortierer;
+    std::unique_ptr<HighscoreDienst> m_eigeneHighscore;
     std::unique_ptr<SpielformZugang> m_spielform;
     std::unique_ptr<SpielfeldHauptfenster> m_anbindung;
     std::unique_ptr<SpielfeldMidi> m_feldMidi;

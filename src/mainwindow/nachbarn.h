@@ -32,6 +32,47 @@ public:
     virtual void entladen() = 0;
 };
 
+// The drum-pattern editor `DrumEditor` (window number 1).
+class DrumEditorDienst {
+public:
+    virtual ~DrumEditorDienst() = default;
+    virtual void ShowAls(bool alsBibliothek) = 0;
+    virtual void GridChange(int reset) = 0;
+    virtual void RhythmChange() = 0;
+    virtual void Save_Click() = 0;
+    virtual void MetroAn_Click() = 0;
+    virtual void Test_Click() = 0;
+    virtual void stop_Click() = 0;
+    virtual void entladen() = 0;
+};
+
+// The bar picker and composer `Taktsortierer` (window numbers 4 and 5; 99 while picking).
+class TaktsortiererDienst {
+public:
+    virtual ~TaktsortiererDienst() = default;
+    virtual int ShowAsDir() = 0;   // the chosen bar id, 0 when cancelled
+    virtual void ShowAsSpiele() = 0;
+    virtual void ShowAsSammlungen() = 0;
+    virtual void SendeNachricht(const QString& extension) = 0;
+    virtual QString lblSpielname() const = 0;
+    virtual void Muell_Click() = 0;
+    virtual void BiblioMuell() = 0;
+    virtual void einfuegen_Click() = 0;
+    virtual void cmdAdd_Click() = 0;
+    virtual void speichern_Click() = 0;
+    virtual void SammlungSave_Click() = 0;
+    // Asked to close: it reports itself inactive and stays loaded.
+    virtual void entladen() = 0;
+};
+
+// The high-score list `frmHighscore` (window number 8); it reopens the MIDI ports when it closes.
+class HighscoreDienst {
+public:
+    virtual ~HighscoreDienst() = default;
+    virtual void zeigen() = 0;
+    virtual void entladen() = 0;
+};
+
 // The settings window `frmParam` (window number 99 while open).
 class EinstellungenDienst {
 public:

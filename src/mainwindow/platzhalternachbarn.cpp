@@ -1,22 +1,47 @@
 #include "mainwindow/platzhalternachbarn.h"
 
 #include "core/protokoll.h"
+#include "mainwindow/fensterberichte.h"
 #include "mainwindow/fenstermelder.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace {
 void aufruf(const QString& text) { ProtokollSchreiben(QStringLiteral("Platzhalter ") + text, 0); }
+
+// The empty content of a placeholder child; tells when its window closes.
+class Inhalt final : public QLabel {
+public:
+    std::function<void()> geschlossen;
+
+protected:
+    void closeEvent(QCloseEvent* ereignis) override
+    {
+        QLabel::closeEvent(ereignis);
+        if (ereignis->isAccepted() && geschlossen)
+            geschlossen();
+    }
+};
 } // namespace
 
 PlatzhalterKind::PlatzhalterKind(QString name, int nummer, NachbarUmgebung umgebung)
-    : m_name(std::move(name)), m_nummer(nummer), m_umgebung(umgebung)
+    : PlatzhalterKind(std::move(name), std::function<int()>([nummer] { return nummer; }), umgebung)
 {
 }
 
-PlatzhalterKind::~PlatzhalterKind() = default;
+PlatzhalterKind::PlatzhalterKind(QString name, std::function<int()> nummer, NachbarUmgebung umgebung)
+    : m_name(std::move(name)), m_nummer(std::move(nummer)), m_umgebung(umgebung)
+{
+}
+
+PlatzhalterKind::~PlatzhalterKind()
+{
+    if (auto* inhalt = static_cast<Inhalt*>(m_inhalt.data()))
+        inhalt->geschlossen = nullptr;
+}
 
 void PlatzhalterKind::zeigen()
 {
@@ -24,9 +49,15 @@ void PlatzhalterKind::zeigen()
     if (!m_umgebung.bereich)
         return;
     if (!m_fenster) {
-        auto* inhalt = new QLabel;
+        auto* inhalt = new Inhalt;
         inhalt->setMinimumSize(320, 200);
+        inhalt->geschlossen = [this] {
+            if (m_geschlossen)
+                m_geschlossen();
+        };
+        m_inhalt = inhalt;
         m_fenster = m_umgebung.bereich->addSubWindow(inhalt);
+        m_fenster->setAttribute(Qt::WA_DeleteOnClose);
         m_fenster->setObjectName(m_name);
         m_fenster->setWindowTitle(m_name);
         if (m_umgebung.berichte)
@@ -95,6 +126,79 @@ void PlatzhalterFrmParam::AlsAssistentStarten()
     m_kind.zeigen();
 }
 void PlatzhalterFrmParam::entladen() { m_kind.entladen(); }
+
+PlatzhalterDrumEditor::PlatzhalterDrumEditor(NachbarUmgebung umgebung)
+    : m_kind(QStringLiteral("DrumEditor"), 1, umgebung)
+{
+}
+void PlatzhalterDrumEditor::ShowAls(bool alsBibliothek)
+{
+    aufruf(QStringLiteral("DrumEditor.ShowAls ") + (alsBibliothek ? QStringLiteral("True") : QStringLiteral("False")));
+    m_kind.zeigen();
+}
+void PlatzhalterDrumEditor::GridChange(int reset) { aufruf(QStringLiteral("DrumEditor.GridChange ") + QString::number(reset)); }
+void PlatzhalterDrumEditor::RhythmChange() { aufruf(QStringLiteral("DrumEditor.RhythmChange")); }
+void PlatzhalterDrumEditor::Save_Click() { aufruf(QStringLiteral("DrumEditor.Save_Click")); }
+void PlatzhalterDrumEditor::MetroAn_Click() { aufruf(QStringLiteral("DrumEditor.MetroAn_Click")); }
+void PlatzhalterDrumEditor::Test_Click() { aufruf(QStringLiteral("DrumEditor.Test_Click")); }
+void PlatzhalterDrumEditor::stop_Click() { aufruf(QStringLiteral("DrumEditor.stop_Click")); }
+void PlatzhalterDrumEditor::entladen() { m_kind.entladen(); }
+
+PlatzhalterTaktsortierer::PlatzhalterTaktsortierer(NachbarUmgebung umgebung)
+    : m_umgebung(umgebung), m_kind(QStringLiteral("Taktsortierer"), [this] { return m_rolle; }, umgebung)
+{
+}
+int PlatzhalterTaktsortierer::ShowAsDir()
+{
+    aufruf(QStringLiteral("Taktsortierer.ShowAsDir"));
+    // No bars to pick: the picker's 99 ends at once with the return to the bar editor.
+    if (m_umgebung.berichte) {
+        m_umgebung.berichte->TopIst(99);
+        m_umgebung.berichte->TopIst(3);
+    }
+    return 0;
+}
+void PlatzhalterTaktsortierer::ShowAsSpiele()
+{
+    m_rolle = 4;
+    m_kind.zeigen();
+    if (m_umgebung.berichte)
+        m_umgebung.berichte->TopIst(4);
+}
+void PlatzhalterTaktsortierer::ShowAsSammlungen()
+{
+    m_rolle = 5;
+    m_kind.zeigen();
+    if (m_umgebung.berichte)
+        m_umgebung.berichte->TopIst(5);
+}
+void PlatzhalterTaktsortierer::SendeNachricht(const QString& extension)
+{
+    aufruf(QStringLiteral("Taktsortierer.SendeNachricht ") + extension);
+}
+void PlatzhalterTaktsortierer::Muell_Click() { aufruf(QStringLiteral("Taktsortierer.Muell_Click")); }
+void PlatzhalterTaktsortierer::BiblioMuell() { aufruf(QStringLiteral("Taktsortierer.BiblioMuell")); }
+void PlatzhalterTaktsortierer::einfuegen_Click() { aufruf(QStringLiteral("Taktsortierer.einfuegen_Click")); }
+void PlatzhalterTaktsortierer::cmdAdd_Click() { aufruf(QStringLiteral("Taktsortierer.cmdAdd_Click")); }
+void PlatzhalterTaktsortierer::speichern_Click() { aufruf(QStringLiteral("Taktsortierer.speichern_Click")); }
+void PlatzhalterTaktsortierer::SammlungSave_Click() { aufruf(QStringLiteral("Taktsortierer.SammlungSave_Click")); }
+void PlatzhalterTaktsortierer::entladen()
+{
+    // The composer stays loaded: it reports itself inactive and hides.
+    aufruf(QStringLiteral("Taktsortierer.Unload"));
+    if (m_umgebung.berichte)
+        m_umgebung.berichte->TopWar(m_rolle);
+    if (m_kind.fenster())
+        m_kind.fenster()->hide();
+}
+
+PlatzhalterHighscore::PlatzhalterHighscore(NachbarUmgebung umgebung, std::function<void()> portsAuf)
+    : m_kind(QStringLiteral("frmHighscore"), 8, umgebung)
+{
+    m_kind.setGeschlossen(std::move(portsAuf));
+}
+void PlatzhalterHighscore::zeigen() { m_kind.zeigen(); }
+void PlatzhalterHighscore::entladen() { m_kind.entladen(); }
 
 void PlatzhalterNetzKom::binden(AnEreignis an)
 {
