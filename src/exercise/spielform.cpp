@@ -358,6 +358,11 @@ bool Spielform::eventFilter(QObject* ziel, QEvent* ereignis)
     return QWidget::eventFilter(ziel, ereignis);
 }
 
+void Spielform::MidiSchuss(int kanal, int note, int laut, std::chrono::steady_clock::time_point ankunft)
+{
+    m_feld->MidiSchuss(kanal, note, laut, m_feld->uhr().ausSteady(ankunft));
+}
+
 void Spielform::MidiInEvent(int status, int data1, int data2, std::chrono::steady_clock::time_point ankunft)
 {
     m_feld->MidiInEvent(status, data1, data2, ankunft);

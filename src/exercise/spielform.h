@@ -4,9 +4,10 @@
 // forwards the toolbar commands and the MIDI layer's tags to the engine, reports its activation
 // to the main window by mode and hides instead of closing.
 //
-// Extension points for the later stages: hits arrive through setTastenHaken (keys) and the
-// engine's state; scoring, bar choice and the end window plug into the engine through
-// SpielfeldStufen; the notation picture is notation().
+// Hits: every key of the window and its controls (classic key codes, auto-repeat kept apart),
+// MIDI notes forwarded by the main window and the microphone window's notes go to the engine's
+// hit entry with their arrival times; the hit markers of the pass model are drawn on the notation
+// picture. Bar choice and the end window plug into the engine through SpielfeldStufen.
 #include "exercise/spielfeld.h"
 #include "exercise/spielfeldschnittstellen.h"
 
@@ -75,7 +76,9 @@ public:
 public slots:
     // A tag from the MIDI layer with the time it was played.
     void Taktende(int tag, std::chrono::steady_clock::time_point gespielt);
-    // A MIDI input event (the main window forwards the MIDI layer's MidiInEvent): `MidiSchuss`.
+    // `MidiSchuss`: a note-on the main window forwards (velocity 0: a release), with its arrival.
+    void MidiSchuss(int kanal, int note, int laut, std::chrono::steady_clock::time_point ankunft);
+    // A MIDI input event as the MIDI layer reports it (status byte): the same for note events.
     void MidiInEvent(int status, int data1, int data2, std::chrono::steady_clock::time_point ankunft);
     // The microphone window's AudioTon: a note start (Laut above 0) or its end.
     void Ts_AudioTon(int note, int laut, std::chrono::steady_clock::time_point zeit);

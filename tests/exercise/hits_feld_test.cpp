@@ -191,9 +191,13 @@ TEST(HitsField, WindowKeysMidiAndMarkers)
     form.MidiInEvent(0x80, 64, 64, std::chrono::steady_clock::now());
     form.MidiInEvent(0xB0, 64, 100, std::chrono::steady_clock::now());  // a controller: no hit
     EXPECT_EQ(f.wertung().satzAnzahl(), 4);
+    // As the main window forwards them: channel, note, velocity.
+    form.MidiSchuss(2, 65, 90, std::chrono::steady_clock::now());
+    form.MidiSchuss(2, 65, 0, std::chrono::steady_clock::now());
+    EXPECT_EQ(f.wertung().satzAnzahl(), 5);
     form.Ts_AudioTon(50, 127, std::chrono::steady_clock::now());
     form.Ts_AudioTon(50, 0, std::chrono::steady_clock::now());
-    EXPECT_EQ(f.wertung().satzAnzahl(), 5);
+    EXPECT_EQ(f.wertung().satzAnzahl(), 6);
 
     // A new bar forgets the hits and hides the markers.
     form.Testen_Click();
