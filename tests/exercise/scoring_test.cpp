@@ -22,8 +22,9 @@ void pruefeTabelle(const Fehlertabelle& t, const std::vector<TabellenFall>& fael
         const FehlerEintrag e = t.eintrag(f.index);
         EXPECT_EQ(e.Fehler, f.fehler) << name << " index " << f.index;
         EXPECT_EQ(e.Note, f.note) << name << " index " << f.index;
-        if (f.vornote >= 0)
+        if (f.vornote >= 0) {
             EXPECT_EQ(e.Vornote, f.vornote) << name << " index " << f.index;
+        }
     }
 }
 
@@ -343,8 +344,9 @@ TEST(Scoring, EarlyPassAndEndOfCycle)
         m.z.RundeNr = f.rundeNr - 1;
         m.w.NeueZeile();
         EXPECT_EQ(m.naechste, f.naechsterTakt ? 1 : 0) << f.rundeNr << " " << m.z.Summenfenster.toStdString();
-        if (f.rundeNr >= 3)
+        if (f.rundeNr >= 3) {
             EXPECT_EQ(m.w.TaktGeschafft, 1);
+        }
     }
 }
 
