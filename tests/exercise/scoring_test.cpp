@@ -366,6 +366,28 @@ TEST(Scoring, CycleStartClearsAndLowersTheMaximum)
     EXPECT_EQ(m.z.ZeilenY, 2250 + (0 - 3 + 5) * 240);
 }
 
+TEST(Scoring, MarkerLinesOfThePasses)
+{
+    // With 5 passes the lines of passes 0..4 lie at 2250..3210; with fewer they start lower, so
+    // the last pass always uses the line at 3210.
+    struct Fall { int versuche; int runde; int y; };
+    const Fall faelle[] = {
+        {5, 0, 2250}, {5, 1, 2490}, {5, 4, 3210}, {3, 0, 2730}, {3, 2, 3210}, {2, 1, 3210},
+        {3, 4, 3690},  // the lead-in pass: below the picture
+    };
+    for (const auto& f : faelle) {
+        Modell m;
+        m.z.AnzahlVersuche = f.versuche;
+        m.z.AnzahlVersucheMin = f.versuche;
+        m.z.RundeNr = f.runde - 1;
+        m.w.NeueZeile();
+        EXPECT_EQ(m.z.RundeNr, f.runde);
+        EXPECT_EQ(m.z.ZeilenY, f.y) << f.versuche << " " << f.runde;
+        m.w.SchussEintragen(0);
+        EXPECT_EQ(m.w.marker(m.w.AktSchuss).oben, m.z.ZeilenY);
+    }
+}
+
 TEST(Scoring, HitRecordsBeyondTheLastOverwriteRecord149)
 {
     Modell m;
