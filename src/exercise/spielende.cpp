@@ -117,7 +117,7 @@ Spielende::Spielende(SpielendeUmfeld& umfeld, SpielfeldMidi& midi, UrkundeDialog
     : QWidget(parent)
     , m_umfeld(umfeld)
     , m_midi(midi)
-    , m_urkunde(urkunde)
+    , m_urkunde(&urkunde)
     , m_abspieler([&umfeld] { return umfeld.jetztMs(); })
 {
     setObjectName(QStringLiteral("Spielende"));
@@ -361,7 +361,7 @@ void Spielende::SpielendeSchliessen()
             m_midi.Midiport_Zu();
             // Network stations get no certificate dialog.
             if (m_umfeld.programmModus() == 2)
-                m_urkunde.AussehenProfi();
+                m_urkunde->AussehenProfi();
             m_midi.Midiport_Auf();
         }
     }

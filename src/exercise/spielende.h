@@ -80,6 +80,8 @@ public:
     void FilmDazu(int n);
     void LadeLied(int n);
     void melodie(int n, int tempo);
+    // The certificate dialog (the results window's, once it exists).
+    void setUrkunde(UrkundeDialog& urkunde) { m_urkunde = &urkunde; }
 
     // --- state ------------------------------------------------------------------------------------
     int Urteil = 0;
@@ -125,7 +127,7 @@ private:
 
     SpielendeUmfeld& m_umfeld;
     SpielfeldMidi& m_midi;
-    UrkundeDialog& m_urkunde;
+    UrkundeDialog* m_urkunde;
     FilmSkript m_skript;
     Lied m_lied;
     FilmAbspieler m_abspieler;

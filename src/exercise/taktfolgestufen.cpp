@@ -10,7 +10,7 @@ TaktfolgeStufen::TaktfolgeStufen(SpielfeldZufall& zufall, SpielfeldStufen* weite
 {
 }
 
-int TaktfolgeStufen::Spielerqualitaet(const Spielfeld& feld) const
+int TaktfolgeStufen::Spielerqualitaet(const Spielfeld& feld)
 {
     if (feld.AnzahlRunden <= 0)
         return 0;

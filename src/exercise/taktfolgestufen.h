@@ -22,7 +22,7 @@ public:
     void setSchreiber(automatikspiele::Schreiber schreiber) { m_schreiber = std::move(schreiber); }
 
     // `Spielerqualität` of the field's booked bars.
-    int Spielerqualitaet(const Spielfeld& feld) const;
+    static int Spielerqualitaet(const Spielfeld& feld);
 
     int NaechsterTakt(Spielfeld& feld, int init) override;
     void spielzufallNachbereiten(Spielfeld& feld) override;
