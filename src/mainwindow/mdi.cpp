@@ -15,6 +15,7 @@
 #include "mainwindow/platzhalternachbarn.h"
 #include "mainwindow/spielfeldanbindung.h"
 #include "mainwindow/uebungsfeldzugang.h"
+#include "mainwindow/werkzeugleistenanbindung.h"
 #include "platform/paths.h"
 #include "platform/units.h"
 #include "platform/vb.h"
@@ -130,11 +131,14 @@ mdi::mdi(const Dienste& dienste, QWidget* parent)
                 m_feldMidi = std::make_unique<MidiClaasAusgabe>(*m_m2);
             Spielfeld::Dienste d;
             d.hauptfenster = &spielfeldAnbindung();
+            d.uhr = m_dienste.feldUhr;
             d.midi = m_feldMidi.get();
             return d;
         });
         m_dienste.uebungsfeld = m_spielform.get();
     }
+    m_werkzeug = std::make_unique<Werkzeugleistenanbindung>(*this);
+    setBefehlsweg([this](int index) { return m_werkzeug->befehlsweg(index); });
 }
 
 mdi::~mdi()
@@ -554,31 +558,52 @@ void mdi::MdiParameterSichern()
 
 // --- current selection --------------------------------------------------------------------------------
 
+// The selection and its side effects live with the start commands (aktuelleauswahl.h).
+QString mdi::AktSpielListe() const
+{
+    return m_werkzeug ? m_werkzeug->auswahl().AktSpielListe() : QString();
+}
+
+QString mdi::AktSpielDatei() const
+{
+    return m_werkzeug ? m_werkzeug->auswahl().AktSpielDatei() : QString();
+}
+
+int mdi::AktSpielStufe() const
+{
+    return m_werkzeug ? m_werkzeug->auswahl().AktSpielStufe() : 1;
+}
+
 void mdi::setAktSpielListe(const QString& name)
 {
-    m_aktSpielListe = name;
-    mdiIniSchreiben(QStringLiteral("AktSpielListe"), name);
-    BiboAktuell();
+    m_werkzeug->auswahl().setAktSpielListe(name);
 }
 
 void mdi::setAktSpielDatei(const QString& name)
 {
-    m_aktSpielDatei = name;
-    menue(QStringLiteral("abfragen"))->setText(alsBeschriftung(name));
-    mdiIniSchreiben(QStringLiteral("AktSpielDatei"), name);
+    m_werkzeug->auswahl().setAktSpielDatei(name);
 }
 
 void mdi::setAktSpielStufe(int stufe)
 {
-    m_aktSpielStufe = stufe;
-    BiboAktuell();
+    m_werkzeug->auswahl().setAktSpielStufe(stufe);
+}
+
+void mdi::JetztWirklichLaden(const QString& name)
+{
+    m_werkzeug->start().JetztWirklichLaden(name);
+}
+
+void mdi::Load_Click()
+{
+    m_werkzeug->router().Load_Click();
 }
 
 void mdi::BiboAktuell()
 {
     log(QStringLiteral("bibo aktuell start"));
-    menue(QStringLiteral("abfragen"))->setText(alsBeschriftung(m_aktSpielDatei));
-    const QString kopf = alsBeschriftung(t_call().translation(10031) + m_aktSpielListe);
+    menue(QStringLiteral("abfragen"))->setText(alsBeschriftung(AktSpielDatei()));
+    const QString kopf = alsBeschriftung(t_call().translation(10031) + AktSpielListe());
     menue(QStringLiteral("bib1"))->setText(kopf);
     menue(QStringLiteral("bib2"))->setText(kopf);
     log(QStringLiteral("bibo aktuell ende"));

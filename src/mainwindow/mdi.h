@@ -40,6 +40,8 @@ class QToolButton;
 class SpielformZugang;
 class TaktherstellerDienst;
 class UebungsfeldZugang;
+class Werkzeugleistenanbindung;
+class SpielfeldUhr;
 class SpielfeldHauptfenster;
 class SpielfeldMidi;
 
@@ -56,6 +58,8 @@ struct MdiDienste {
     TaktsortiererDienst* taktsortierer = nullptr;
     HighscoreDienst* highscore = nullptr;
     UebungsfeldZugang* uebungsfeld = nullptr;
+    // The exercise field's clock; nullptr: the program's clock (tests set their own).
+    SpielfeldUhr* feldUhr = nullptr;
 };
 
 class mdi : public QMainWindow, public Fensterberichte {
@@ -72,12 +76,18 @@ public:
     void laden();
 
     // --- current selection --------------------------------------------------------------------
-    QString AktSpielListe() const { return m_aktSpielListe; }
-    QString AktSpielDatei() const { return m_aktSpielDatei; }
-    int AktSpielStufe() const { return m_aktSpielStufe; }
+    QString AktSpielListe() const;
+    QString AktSpielDatei() const;
+    int AktSpielStufe() const;
     void setAktSpielListe(const QString& name);
     void setAktSpielDatei(const QString& name);
     void setAktSpielStufe(int stufe);
+    // Makes a file current by its extension (VL1 exercise, VLL collection) and renews the library.
+    void JetztWirklichLaden(const QString& name);
+    // The load command by active window (toolbar button 10, the notation window).
+    void Load_Click();
+    // Toolbar routing, start commands and the open dialog.
+    Werkzeugleistenanbindung& werkzeugleiste() { return *m_werkzeug; }
 
     // --- program mode, parameters, toolbar -----------------------------------------------------
     void SchaltaufVersion(int modus);
@@ -184,9 +194,7 @@ private:
     QStringList m_tags;
     std::unique_ptr<Freigabemodell> m_freigabe;
 
-    QString m_aktSpielListe;
-    QString m_aktSpielDatei;
-    int m_aktSpielStufe = 1;
+    std::unique_ptr<Werkzeugleistenanbindung> m_werkzeug;
     int m_spielmodus = 1;
     int m_metronomPeriode = 0;
     Befehlsweg m_befehlsweg;
