@@ -358,6 +358,11 @@ void Spielfeld::SpielMode()
     gesamt = QStringLiteral("0");
     ErgebnisSumme = 0;
     AnzahlRunden = 0;
+    // Empty result boxes and no bar: the first set-up books nothing of the previous exercise.
+    Punkte = QStringLiteral("0");
+    Summenfenster = QStringLiteral("0");
+    Erreicht = QStringLiteral("0");
+    AktTakt = 0;
     Justierfehler = platform::roundHalfEven(double(Zeit_Fehler) / 10.0);
     ZeitFenster = parameterZahl(QStringLiteral("ZeitFenster"));
     m_anzeige->dehnbalken(ZeitFenster == 1, platform::roundHalfEven(double(Zeitdehnung) / 5.0));
@@ -422,7 +427,8 @@ void Spielfeld::beendenIntern(bool auswerten)
         break;
     case ModusNachspielen:
         if (auswerten) {
-            GesamtePunkte = boxZahl(gesamt);
+            // The points of the bar shown at the end count too.
+            GesamtePunkte = boxZahl(gesamt) + boxZahl(Summenfenster);
             m_stufen->AutomatikSpieleSchreiben(*this);
         }
         m_anzeige->verstecken();
@@ -621,9 +627,11 @@ void Spielfeld::ZeitbalkenKleiner(int betrag)
 
 void Spielfeld::TaktVorbereiten()
 {
+    // The bar that ends is booked before a deadline ends the exercise, so its result reaches
+    // the automatic exercises and the end window.
+    m_stufen->spielzufallNachbereiten(*this);
     if (SpielzeitAbgelaufen())
         cmdExit_Click();
-    m_stufen->spielzufallNachbereiten(*this);
     m_dienste.zufall->saat(m_dienste.wanduhr->sekundenSeitMitternacht());
 
     const bool sondermodus = AktuellerSpielMode == ModusJustieren || AktuellerSpielMode == ModusDrumTest;
