@@ -5,20 +5,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-namespace {
-
-// The field's hit entry from MIDI; builds of the field without it take no MIDI hits.
-template <typename Feld>
-void schussWeitergeben(Feld& feld, int kanal, int note, int velocity, MidiZeit ankunft)
-{
-    if constexpr (requires { feld.MidiSchuss(kanal, note, velocity, ankunft); })
-        feld.MidiSchuss(kanal, note, velocity, ankunft);
-    else if constexpr (requires { feld.MidiSchuss(kanal, note, velocity); })
-        feld.MidiSchuss(kanal, note, velocity);
-}
-
-} // namespace
-
 SpielformZugang::SpielformZugang(QMdiArea* bereich, std::function<Spielfeld::Dienste()> dienste)
     : m_bereich(bereich), m_dienste(std::move(dienste))
 {
@@ -48,7 +34,7 @@ Spielform* SpielformZugang::vorhanden() const
 void SpielformZugang::MidiSchuss(int kanal, int note, int velocity, MidiZeit ankunft)
 {
     if (m_form)
-        schussWeitergeben(*m_form, kanal, note, velocity, ankunft);
+        m_form->MidiSchuss(kanal, note, velocity, ankunft);
 }
 
 void SpielformZugang::Message(int tag, MidiZeit gespielt)
