@@ -85,9 +85,14 @@ void NotationView::TaktAufBildschirmMalen(const TaktDaten& takt, const NotenAbst
 
 void NotationView::setTreffer(int i, int32_t links, int32_t oben, const QColor& farbe)
 {
+    setTreffer(i, links, oben, MarkerGroesse, false, farbe);
+}
+
+void NotationView::setTreffer(int i, int32_t links, int32_t oben, int32_t breite, bool rechteck, const QColor& farbe)
+{
     if (i < 0 || i >= AnzahlMarker)
         return;
-    m_marker[static_cast<size_t>(i)] = Marker{true, links, oben, farbe};
+    m_marker[static_cast<size_t>(i)] = Marker{true, links, oben, std::max<int32_t>(breite, 0), rechteck, farbe};
     update();
 }
 
@@ -124,6 +129,16 @@ void NotationView::alleTrefferVerbergen()
 bool NotationView::trefferSichtbar(int i) const
 {
     return i >= 0 && i < AnzahlMarker && m_marker[static_cast<size_t>(i)].sichtbar;
+}
+
+int32_t NotationView::trefferBreite(int i) const
+{
+    return i >= 0 && i < AnzahlMarker ? m_marker[static_cast<size_t>(i)].breite : 0;
+}
+
+bool NotationView::trefferRechteck(int i) const
+{
+    return i >= 0 && i < AnzahlMarker && m_marker[static_cast<size_t>(i)].rechteck;
 }
 
 void NotationView::EinserZeigen(int32_t links)
@@ -204,14 +219,23 @@ void NotationView::zeichnen(QPainter& p) const
         p.drawRoundedRect(QRectF(px(m_einserLinks), kLinieOben - 8, 20, kLinieUnten - kLinieOben + 16), 4, 4);
     }
 
-    p.setRenderHint(QPainter::Antialiasing, true);
-    const int d = px(MarkerGroesse);
+    const int h = px(MarkerGroesse);
     for (const Marker& m : m_marker) {
         if (!m.sichtbar)
             continue;
+        const int b = px(m.breite);
+        if (b <= 0)
+            continue;
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(m.farbe);
-        p.drawEllipse(QRectF(px(m.links) + 0.5, px(m.oben) + 0.5, d - 1, d - 1));
+        if (m.rechteck) {
+            // Held-note bars stay crisp so their ends line up with the grid.
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.drawRect(QRect(px(m.links), px(m.oben), b - 1, h - 1));
+        } else {
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.drawEllipse(QRectF(px(m.links) + 0.5, px(m.oben) + 0.5, b - 1, h - 1));
+        }
     }
     p.setRenderHint(QPainter::Antialiasing, false);
 }

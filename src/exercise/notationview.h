@@ -39,6 +39,9 @@ public:
 
     // Hit marker i (0..149): a filled circle of 135 twips at (links, oben) in the given colour.
     void setTreffer(int i, int32_t links, int32_t oben, const QColor& farbe);
+    // Hit marker i with its own width (twips, 135 high): a rectangle for the bar of a held note,
+    // otherwise an ellipse of that width.
+    void setTreffer(int i, int32_t links, int32_t oben, int32_t breite, bool rechteck, const QColor& farbe);
     void trefferFarbe(int i, const QColor& farbe);
     void trefferVerbergen(int i);
     // `alle_treffer_loeschen`: hides markers 0..20.
@@ -46,6 +49,8 @@ public:
     // Hides every marker (forgetting the hits of a bar).
     void alleTrefferVerbergen();
     bool trefferSichtbar(int i) const;
+    int32_t trefferBreite(int i) const;
+    bool trefferRechteck(int i) const;
 
     // Downbeat and half-bar marker (`EinserShape`) at a left position in twips.
     void EinserZeigen(int32_t links);
@@ -74,6 +79,8 @@ private:
         bool sichtbar = false;
         int32_t links = 0;
         int32_t oben = 0;
+        int32_t breite = MarkerGroesse;
+        bool rechteck = false;
         QColor farbe;
     };
 

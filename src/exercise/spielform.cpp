@@ -387,7 +387,8 @@ void Spielform::markerZeichnen(int i)
     for (int k = von; k <= bis && k < NotationView::AnzahlMarker; ++k) {
         const Treffermarker& m = m_feld->trefferMarker(k);
         if (m.sichtbar)
-            m_notation->setTreffer(k, m.links, m.oben, platform::bgrToColor(m.farbe));
+            m_notation->setTreffer(k, m.links, m.oben, m.breite, m.form == Treffermarker::Rechteck,
+                                   platform::bgrToColor(m.farbe));
         else
             m_notation->trefferVerbergen(k);
     }
