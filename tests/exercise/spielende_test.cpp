@@ -4,6 +4,7 @@
 
 #include "core/spieldateien.h"
 #include "exercise/spielende.h"
+#include "exercise/spielendeanbindung.h"
 #include "exercise/taktfolgestufen.h"
 #include "exercise/urkundeschnittstelle.h"
 #include "localisation/translation_class.h"
@@ -105,9 +106,9 @@ TEST(EndWindow, ScriptedFiveBarExerciseRunToItsEnd)
     FakeSpielendeUmfeld u;
     u.filmUndLied(6);
     PlatzhalterUrkunde urkunde;
-    Spielende ende(u, p.midi, urkunde);
-    TaktfolgeStufen stufen(p.zufall);
-    stufen.setEnde([&](int q, int r, int pk) { ende.ShowEnde(q, r, pk); });
+    SpielendeAnbindung anbindung(p.zufall, p.midi, &u);
+    anbindung.setUrkunde(urkunde);
+    TaktfolgeStufen& stufen = anbindung.stufen();
     Spielfeld::Dienste d = p.dienste();
     d.stufen = &stufen;
     Spielfeld feld(d);
@@ -130,7 +131,10 @@ TEST(EndWindow, ScriptedFiveBarExerciseRunToItsEnd)
     EXPECT_EQ(stufen.Spielerqualitaet(feld), 92);
 
     p.midi.nachrichten.clear();
+    EXPECT_FALSE(anbindung.spielendeVorhanden());
     feld.cmdExit_Click();
+    ASSERT_TRUE(anbindung.spielendeVorhanden());
+    Spielende& ende = anbindung.spielende();
 
     // The automatic exercises, read back through the loader.
     SpielDaten wdh, fehler;
