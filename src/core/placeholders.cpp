@@ -14,9 +14,9 @@ void aufruf(const QString& text) { ProtokollSchreiben(QStringLiteral("Platzhalte
 } // namespace
 
 // The frame deletes itself when it closes; the placeholder object may outlive the application.
-PlatzhalterHauptfenster::~PlatzhalterHauptfenster() = default;
+PlatzhalterStartHauptfenster::~PlatzhalterStartHauptfenster() = default;
 
-void PlatzhalterHauptfenster::anlegen()
+void PlatzhalterStartHauptfenster::anlegen()
 {
     if (fenster_)
         return;
@@ -34,7 +34,7 @@ void PlatzhalterHauptfenster::anlegen()
     });
 }
 
-void PlatzhalterHauptfenster::zeigen()
+void PlatzhalterStartHauptfenster::zeigen()
 {
     aufruf(QStringLiteral("mdi.Show"));
     anlegen();
@@ -48,17 +48,17 @@ void PlatzhalterHauptfenster::zeigen()
     fenster_->show();
 }
 
-void PlatzhalterHauptfenster::SchaltaufVersion(int modus)
+void PlatzhalterStartHauptfenster::SchaltaufVersion(int modus)
 {
     aufruf(QStringLiteral("mdi.SchaltaufVersion ") + QString::number(modus));
 }
 
-QWidget* PlatzhalterHauptfenster::fenster()
+QWidget* PlatzhalterStartHauptfenster::fenster()
 {
     return fenster_.data();
 }
 
-QMdiArea* PlatzhalterHauptfenster::mdiBereich()
+QMdiArea* PlatzhalterStartHauptfenster::mdiBereich()
 {
     return mdi_.data();
 }

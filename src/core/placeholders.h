@@ -8,9 +8,9 @@
 
 class QMainWindow;
 
-class PlatzhalterHauptfenster final : public StartHauptfenster {
+class PlatzhalterStartHauptfenster final : public StartHauptfenster {
 public:
-    ~PlatzhalterHauptfenster() override;
+    ~PlatzhalterStartHauptfenster() override;
     // Shows an empty frame; sets Spieleordner from [MdiParameter] Spielepfad as the main window does.
     void zeigen() override;
     void SchaltaufVersion(int modus) override;
@@ -65,7 +65,7 @@ public:
 
 // One of each, as Main() uses them when nothing else is installed.
 struct Platzhalter {
-    PlatzhalterHauptfenster hauptfenster;
+    PlatzhalterStartHauptfenster hauptfenster;
     PlatzhalterMidi midi;
     PlatzhalterLokalisierung lokalisierung;
     PlatzhalterBilder bilder;
