@@ -11,6 +11,7 @@
 #include "exercise/spielende.h"
 #include "exercise/spielfeld.h"
 #include "exercise/spielform.h"
+#include "localisation/lokalisierung.h"
 #include "mainwindow/mdi.h"
 #include "mainwindow/uebungsfeldzugang.h"
 #include "midi/midiclaas.h"
@@ -96,6 +97,10 @@ protected:
         ProgrammStart = true;
         api = std::make_unique<ApiClass>();
         setApiDienst(api.get());
+        lokalisierung = std::make_unique<Lokalisierung>();
+        lokalisierung->laden();
+        lokalisierung->einrichten(2, platform::resolveCi(programm, QStringLiteral("Daten")) + QLatin1Char('/'), 0);
+        lokalisierung->TexteUebersetzen();
         bilder.ladenAusProgrammOrdner();
         setBilderDienst(&bilder);
 
@@ -123,6 +128,7 @@ protected:
         setMidiDienst(nullptr);
         midi.reset();
         setBilderDienst(nullptr);
+        lokalisierung.reset();
         setApiDienst(nullptr);
         platform::setProgramFolder(QString());
         platform::setSettingsFolder(QString());
@@ -175,6 +181,7 @@ protected:
     QTemporaryDir tmp;
     QString programm;
     std::unique_ptr<ApiClass> api;
+    std::unique_ptr<Lokalisierung> lokalisierung;
     Bilder bilder;
     platform::midi::RecordingMidiSystem system{QStringList{}, QStringList{}};
     std::unique_ptr<MidiClaas> midi;
