@@ -3,6 +3,7 @@
 #include "exercise/midiclaasausgabe.h"
 #include "exercise/notationview.h"
 #include "exercise/platzhalterhauptfenster.h"
+#include "exercise/spielendeanbindung.h"
 #include "exercise/spielfelddienste.h"
 #include "exercise/tastencodes.h"
 #include "localisation/translation_class.h"
@@ -54,6 +55,11 @@ Spielform::Spielform(const Spielfeld::Dienste& vorgabe, QWidget* parent)
         d.protokoll = &SpielfeldProtokoll;
     if (!d.einsertimer)
         d.einsertimer = (m_einsertimer = std::make_unique<QtZeitgeber>()).get();
+    // Bar sequence, automatic exercises and end window, unless the caller brings its own stages.
+    if (!d.stufen) {
+        m_abschluss = std::make_unique<SpielendeAnbindung>(*d.zufall, *d.midi);
+        d.stufen = &m_abschluss->stufen();
+    }
     d.anzeige = this;
     if (!d.balkenTimer) {
         d.balkenTimer = [this](int ms) {
@@ -83,6 +89,16 @@ Spielform::Spielform(const Spielfeld::Dienste& vorgabe, QWidget* parent)
 }
 
 Spielform::~Spielform() = default;
+
+int Spielform::Spielerqualitaet() const
+{
+    return TaktfolgeStufen::Spielerqualitaet(*m_feld);
+}
+
+Spielende* Spielform::spielende()
+{
+    return m_abschluss ? &m_abschluss->spielende() : nullptr;
+}
 
 void Spielform::aufbauen()
 {

@@ -24,6 +24,8 @@ class QLabel;
 class QLineEdit;
 class QMdiSubWindow;
 class QScrollBar;
+class Spielende;
+class SpielendeAnbindung;
 
 class Spielform : public QWidget, public SpielfeldAnzeige {
     Q_OBJECT
@@ -36,6 +38,11 @@ public:
     ~Spielform() override;
 
     Spielfeld& feld() { return *m_feld; }
+    // `Spielerqualität` of the exercise played.
+    int Spielerqualitaet() const;
+    // The end window and its stages (nullptr when the caller brought its own stages).
+    SpielendeAnbindung* abschluss() { return m_abschluss.get(); }
+    Spielende* spielende();
     NotationView& notation() { return *m_notation; }
 
     // The window lives in an MDI sub-window: its activation changes are reported from there.
@@ -124,6 +131,7 @@ private:
     std::unique_ptr<SpielfeldUmgebung> m_eigeneUmgebung;
     std::unique_ptr<SpielfeldHauptfenster> m_eigenesHauptfenster;
     std::unique_ptr<SpielfeldZeitgeber> m_einsertimer;
+    std::unique_ptr<SpielendeAnbindung> m_abschluss;
     std::unique_ptr<Spielfeld> m_feld;
 
     NotationView* m_notation = nullptr;
