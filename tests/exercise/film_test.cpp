@@ -1,6 +1,11 @@
 // Reward film: script items, the frame sequence with its durations, bounds of bad scripts.
 #include "exercise/film.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,4 +105,33 @@ TEST(RewardFilm, MissingScriptOrFramesAndBadNumbersStayInBounds)
         ++wecker;
     EXPECT_LE(hoechstes, 15);
     EXPECT_LE(wecker, 160);
+}
+
+TEST(RewardFilm, RunnerSleepsOnItsTimerBetweenFrames)
+{
+    // The real timer and the steady clock: the frames come in order and the runner wakes about
+    // once per frame, not in a loop (a slow machine only wakes less often).
+    FilmSkript s;
+    s.lesen(QStringLiteral("FILM: B1 Z40\nFILM: B2 Z40\nFILM: B3 Z40\nLANG: Z120"));
+    int wecker = 0;
+    FilmAbspieler spieler([&wecker] {
+        ++wecker;
+        return int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count());
+    });
+    std::vector<int> bilder;
+    bool fertig = false;
+    QEventLoop schleife;
+    spieler.abspielen(s, [&](int b) { if (bilder.empty() || bilder.back() != b) bilder.push_back(b); },
+                      [&] { fertig = true; schleife.quit(); });
+    QTimer::singleShot(20000, &schleife, &QEventLoop::quit);
+    if (!fertig)
+        schleife.exec();
+    EXPECT_TRUE(fertig);
+    ASSERT_FALSE(bilder.empty());
+    EXPECT_EQ(bilder.front(), 1);
+    EXPECT_EQ(bilder.back(), 3);
+    EXPECT_LE(wecker, 40);
+    EXPECT_FALSE(spieler.laeuft());
 }
