@@ -7,7 +7,7 @@ namespace platform {
 // The fixed program name used in derived file names ("Velmarind.Ini", "Velmarind Protokoll.Txt").
 QString appName();
 
-// Program folder (the spec's ProgrammPfad) with a trailing '/':
+// Program folder (ProgrammPfad) with a trailing '/':
 // $XDG_DATA_HOME/Velmarind/ unless overridden (tests, portable installs).
 QString programFolder();
 void setProgramFolder(const QString& folder);
