@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 
@@ -165,6 +166,12 @@ void Spielende::SpielendeTexte()
     m_label3->setText(t.translation(32502));
     m_label5->setText(t.translation(32503));
     m_label1->setText(t.translation(30006));
+    // The heading stays left of the film: a longer translation gets a smaller type, not cut off.
+    QFont kopf = m_label1->font();
+    kopf.setPointSize(24);
+    while (kopf.pointSize() > 10 && QFontMetrics(kopf).horizontalAdvance(m_label1->text()) > m_label1->width())
+        kopf.setPointSize(kopf.pointSize() - 1);
+    m_label1->setFont(kopf);
     m_label4->setText(t.translation(30010));
     m_bw->clear();
     m_bw->setTitle(t.translation(10029));

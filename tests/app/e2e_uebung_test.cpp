@@ -12,6 +12,7 @@
 #include "exercise/spielfeld.h"
 #include "exercise/spielform.h"
 #include "localisation/lokalisierung.h"
+#include "localisation/translation_class.h"
 #include "mainwindow/mdi.h"
 #include "mainwindow/uebungsfeldzugang.h"
 #include "midi/midiclaas.h"
@@ -24,6 +25,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -216,10 +218,12 @@ TEST_F(E2eUebung, DefaultExerciseFromTheToolbarToTheEndWindow)
     size_t gehoert = 0;             // backend notes already learned
     int64_t taktSeit = 0;           // first downbeat of the current bar
     int64_t t = 0;
-    const int64_t grenze = 240000;
+    const int64_t grenze = 600000;
+    const int kTakte = 12;
     int bewertet = 0;
     QString letzteSumme = f.Summenfenster().text();
-    for (; t < grenze && takte.size() < 3 && feld.AktuellerSpielMode == ModusNachspielen; t += 10) {
+    int wechsel = 0;
+    for (; t < grenze && wechsel < kTakte && feld.AktuellerSpielMode == ModusNachspielen; t += 10) {
         bis(t);
         const std::vector<int> starts = taktStarts();
         const std::vector<int> noten = notenZeiten();
@@ -253,6 +257,7 @@ TEST_F(E2eUebung, DefaultExerciseFromTheToolbarToTheEndWindow)
             // A new bar: forget the old notes and listen to the new one.
             takt = feld.AktTakt;
             takte.insert(takt);
+            ++wechsel;
             versatz.clear();
             gehoert = notenZeiten().size();
             taktSeit = starts.empty() ? t : starts.back();
@@ -260,12 +265,12 @@ TEST_F(E2eUebung, DefaultExerciseFromTheToolbarToTheEndWindow)
         }
     }
     std::cerr << "e2e: ran to " << t << " ms, mode " << feld.AktuellerSpielMode << ", taps " << getippt.size()
-              << ", Punkte " << f.Punkte().text().toStdString() << ", Summe " << f.Summenfenster().text().toStdString() << ", scored " << bewertet << ", bars " << takte.size() << ", gesamt " << f.gesamt().text().toStdString()
+              << ", Punkte " << f.Punkte().text().toStdString() << ", Summe " << f.Summenfenster().text().toStdString() << ", scored " << bewertet << ", bar changes " << wechsel << ", gesamt " << f.gesamt().text().toStdString()
               << ", starts " << taktStarts().size() << ", notes " << notenZeiten().size() << ", learned "
               << versatz.size() << ", listen " << w.ToolButtonStatus(8) << std::endl;
     EXPECT_FALSE(getippt.empty()) << "the backend played notes of the bar";
     EXPECT_GT(bewertet, 0) << "passes were scored";
-    EXPECT_GE(takte.size(), 2u) << "good passes moved on to the next bar";
+    EXPECT_EQ(wechsel, kTakte) << "good passes moved on to the next bar";
 
     // Close the exercise: the end window follows with its verdict.
     w.ToolButton_Click(0);
@@ -278,7 +283,10 @@ TEST_F(E2eUebung, DefaultExerciseFromTheToolbarToTheEndWindow)
         GTEST_SKIP() << "the exercise field does not show the end window yet";
     bildSichern(w, "hauptfenster_ende.png");
     bildSichern(*ende, "spielende.png");
-    EXPECT_GT(ende->Urteil, 0);
+    std::cerr << "e2e: verdict " << ende->Urteil << " " << ende->ergebnistext().text().toStdString() << std::endl;
+    // Twelve bars played cleanly: the best verdict.
+    EXPECT_EQ(ende->Urteil, 5);
+    EXPECT_EQ(ende->ergebnistext().text(), t_call().translation(30112));
 }
 
 } // namespace
