@@ -2,6 +2,8 @@
 // menus and the current selection as the window keeps it.
 #include "mdi_testumgebung.h"
 
+#include "core/kurzbox.h"
+#include "localisation/translation_class.h"
 #include "mainwindow/werkzeugleistenanbindung.h"
 
 #include <QAction>
@@ -83,6 +85,29 @@ TEST_F(RoutingMdiTest, AutomaticExerciseIsFoundInAnyLetterCase)
     EXPECT_TRUE(w.menue("fehler")->isEnabled());
     emit w.menueBefehl(QStringLiteral("fehler"));
     EXPECT_EQ(w.AktSpielDatei(), "ERROR.vl1");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RoutingMdiTest, PlayModeNoticeOnlyAfterStartUp)
+{
+    mdi& w = neuesFenster();   // loading read the stored mode while the program starts
+    EXPECT_FALSE(Kurzbox().offen());
+    ProgrammStart = false;
+    w.ToolButton_Click(2);
+    EXPECT_EQ(w.Spielmodus(), 2);
+    EXPECT_TRUE(Kurzbox().offen());
+    EXPECT_EQ(Kurzbox().titel(), t_call().translation(52502));
+    EXPECT_EQ(Kurzbox().text(), t_call().translation(52503));
+    EXPECT_EQ(Kurzbox().symbol(), 10);
+    EXPECT_EQ(Kurzbox().intervall(), 3000);
+    w.ToolButton_Click(1);
+    EXPECT_EQ(w.Spielmodus(), 3);
+    EXPECT_EQ(Kurzbox().titel(), t_call().translation(52500));
+    EXPECT_EQ(Kurzbox().symbol(), 9);
+    Kurzbox().CloseNow();
 }
 
 } // namespace
