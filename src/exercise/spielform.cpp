@@ -11,6 +11,7 @@
 #include "midi/tsaudio.h"
 #include "platform/paths.h"
 #include "platform/units.h"
+#include "core/notenabstaende.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -28,7 +29,38 @@ int px(int twips)
 {
     return platform::twipsToPixels(twips);
 }
+// Left and top of the notation picture in the window.
+constexpr int kNotationLinks = 300;
+constexpr int kNotationOben = 120;
 } // namespace
+
+// The window's own stage: the notation of the loaded bar. Everything else goes on to the
+// stages the window was given.
+class NotationStufen final : public SpielfeldStufen {
+public:
+    NotationStufen(Spielform& form, SpielfeldStufen& weiter) : m_form(form), m_weiter(weiter) {}
+
+    int NaechsterTakt(Spielfeld& feld, int init) override { return m_weiter.NaechsterTakt(feld, init); }
+    void spielzufallNachbereiten(Spielfeld& feld) override { m_weiter.spielzufallNachbereiten(feld); }
+    void RundeVergessen(Spielfeld& feld) override { m_weiter.RundeVergessen(feld); }
+    void taktGeladen(Spielfeld& feld) override
+    {
+        m_form.bildschirm_loeschen();
+        m_form.TaktAufBildschirmMalen();
+        m_weiter.taktGeladen(feld);
+    }
+    void punkteNeuerTakt(Spielfeld& feld) override { m_weiter.punkteNeuerTakt(feld); }
+    bool sondertaktWaehlen(Spielfeld& feld) override { return m_weiter.sondertaktWaehlen(feld); }
+    void VierTakteAufgabe(Spielfeld& feld) override { m_weiter.VierTakteAufgabe(feld); }
+    void zeitbalkenAbgelaufen(Spielfeld& feld) override { m_weiter.zeitbalkenAbgelaufen(feld); }
+    void AutomatikSpieleSchreiben(Spielfeld& feld) override { m_weiter.AutomatikSpieleSchreiben(feld); }
+    void SpielendeZeigen(Spielfeld& feld) override { m_weiter.SpielendeZeigen(feld); }
+    void justierungZurueck(Spielfeld& feld, int fehler) override { m_weiter.justierungZurueck(feld, fehler); }
+
+private:
+    Spielform& m_form;
+    SpielfeldStufen& m_weiter;
+};
 
 Spielform::Spielform(const Spielfeld::Dienste& vorgabe, QWidget* parent)
     : QWidget(parent)
@@ -60,6 +92,9 @@ Spielform::Spielform(const Spielfeld::Dienste& vorgabe, QWidget* parent)
         m_abschluss = std::make_unique<SpielendeAnbindung>(*d.zufall, *d.midi);
         d.stufen = &m_abschluss->stufen();
     }
+    // The notation is drawn by the window itself, whichever stages come after it.
+    m_notationStufen = std::make_unique<NotationStufen>(*this, *d.stufen);
+    d.stufen = m_notationStufen.get();
     d.anzeige = this;
     if (!d.balkenTimer) {
         d.balkenTimer = [this](int ms) {
@@ -112,7 +147,7 @@ void Spielform::aufbauen()
     m_hintergrund->lower();
 
     m_notation = new NotationView(this);
-    m_notation->move(px(120), px(120));
+    m_notation->move(px(kNotationLinks), px(kNotationOben));
 
     m_ergebnisse = new QGroupBox(this);
     m_ergebnisse->setObjectName(QStringLiteral("frmErgebnisse"));
@@ -124,23 +159,19 @@ void Spielform::aufbauen()
         feld->setReadOnly(true);
         feld->setFocusPolicy(Qt::NoFocus);
         feld->setAlignment(Qt::AlignRight);
-        feld->setGeometry(px(1200), px(210 + zeile * 360), px(900), px(300));
     };
     box("Punkte", m_punkte, m_lblPunkte, 0);
     box("Summenfenster", m_summe, m_lblSumme, 1);
     box("Erreicht", m_erreicht, m_lblErreicht, 2);
     box("gesamt", m_gesamt, m_lblGesamt, 3);
-    m_ergebnisse->setGeometry(px(7800), px(120), px(2200), px(1740));
 
     m_dehnung = new QScrollBar(Qt::Horizontal, this);
     m_dehnung->setObjectName(QStringLiteral("scrZeitdehnung"));
     m_dehnung->setRange(10, 30);
     m_dehnung->setPageStep(5);
     m_dehnung->setValue(20);
-    m_dehnung->setGeometry(px(7800), px(2100), px(2200), px(255));
     m_lblTempo = new QLabel(QStringLiteral("-50% Tempo +50%"), this);
     m_lblTempo->setObjectName(QStringLiteral("lblTempo"));
-    m_lblTempo->move(px(7800), px(2400));
     m_dehnung->hide();
     m_lblTempo->hide();
     connect(m_dehnung, &QScrollBar::valueChanged, this, [this](int wert) {
@@ -162,6 +193,59 @@ void Spielform::beschriften()
     m_lblGesamt->setText(t.translation(32527));
     for (QLabel* l : {m_lblPunkte, m_lblSumme, m_lblErreicht, m_lblGesamt})
         l->adjustSize();
+    unterNotationAnordnen();
+}
+
+void Spielform::unterNotationAnordnen()
+{
+    // The result boxes (two by two) and the stretch bar lie under the notation picture, so
+    // they stay inside the window when its width follows the bar.
+    constexpr int kRand = 8, kBoxBreite = 52, kZeile = 26, kBoxHoehe = 22;
+    int labelBreite = 0;
+    for (QLabel* l : {m_lblPunkte, m_lblSumme, m_lblErreicht, m_lblGesamt})
+        labelBreite = std::max(labelBreite, l->width());
+    const int spalte = labelBreite + 4 + kBoxBreite + 12;
+    const int titel = m_ergebnisse->fontMetrics().height() + 4;
+    const QList<std::pair<QLabel*, QLineEdit*>> paare = {
+        {m_lblPunkte, m_punkte}, {m_lblSumme, m_summe}, {m_lblErreicht, m_erreicht}, {m_lblGesamt, m_gesamt}};
+    for (int i = 0; i < paare.size(); ++i) {
+        const int x = kRand + (i % 2) * spalte;
+        const int y = titel + (i / 2) * kZeile;
+        paare[i].first->move(x, y + (kBoxHoehe - paare[i].first->height()) / 2);
+        paare[i].second->setGeometry(x + labelBreite + 4, y, kBoxBreite, kBoxHoehe);
+    }
+    const int oben = m_notation->geometry().bottom() + 1 + kRand;
+    const int links = m_notation->x();
+    m_ergebnisse->setGeometry(links, oben, kRand + 2 * spalte, titel + 2 * kZeile + kRand);
+
+    const int balkenLinks = m_ergebnisse->geometry().right() + 1 + 2 * kRand;
+    const int balkenBreite = std::max(120, m_notation->geometry().right() + 1 - balkenLinks);
+    m_dehnung->setGeometry(balkenLinks, oben + titel, balkenBreite, px(255));
+    m_lblTempo->adjustSize();
+    m_lblTempo->move(balkenLinks + (balkenBreite - m_lblTempo->width()) / 2, m_dehnung->geometry().bottom() + 4);
+}
+
+void Spielform::bildschirm_loeschen()
+{
+    m_notation->bildschirm_loeschen();
+}
+
+void Spielform::TaktAufBildschirmMalen()
+{
+    const TaktDaten& takt = m_feld->AktTaktDaten;
+    NotenAbstandsListe liste;
+    NotenAbstaendeBerechnen(takt, liste, takt.ZweiTakte, 9000);
+    const int zaehlhilfe = m_feld->aktuellerEintrag().Zaehlhilfe;
+    m_notation->TaktAufBildschirmMalen(takt, liste, zaehlhilfe);
+    unterNotationAnordnen();
+
+    // The window is as wide as the bar needs; it grows in height only when the boxes under
+    // the picture would not fit.
+    QWidget& r = rahmen();
+    const int rand = r.width() - width();
+    const int unten = std::max(m_ergebnisse->geometry().bottom(), m_lblTempo->geometry().bottom()) + 8;
+    const int hoehe = r.height() + std::max(0, unten - height());
+    r.resize(std::max(px(m_notation->fensterBreite()), m_notation->geometry().right() + 1 + rand), hoehe);
 }
 
 QWidget& Spielform::rahmen()

@@ -26,6 +26,7 @@ class QMdiSubWindow;
 class QScrollBar;
 class Spielende;
 class SpielendeAnbindung;
+class NotationStufen;
 
 class Spielform : public QWidget, public SpielfeldAnzeige {
     Q_OBJECT
@@ -66,6 +67,13 @@ public:
     void Testen_Click() { m_feld->Testen_Click(); }
     void InitMode() {}
     void BilderDatenBankLaden() {}
+
+    // --- notation of the current bar -------------------------------------------------------------
+    // `bildschirm_loeschen`: the pictures and syllables of the previous bar go.
+    void bildschirm_loeschen();
+    // `TaktAufBildschirmMalen`: lays out and draws the engine's current bar and fits the window
+    // width to it. The error table of the bar is the scoring's, built just before.
+    void TaktAufBildschirmMalen();
 
     // --- controls (for the main window and tests) --------------------------------------------------
     QLineEdit& Punkte() { return *m_punkte; }
@@ -121,6 +129,8 @@ private:
     bool tasteVerarbeiten(QKeyEvent* ereignis, bool gedrueckt);
     void markerZeichnen(int i);
     void beschriften();
+    // Result boxes and stretch bar under the notation picture.
+    void unterNotationAnordnen();
     QWidget& rahmen();
 
     // Services the window made itself.
@@ -132,6 +142,7 @@ private:
     std::unique_ptr<SpielfeldHauptfenster> m_eigenesHauptfenster;
     std::unique_ptr<SpielfeldZeitgeber> m_einsertimer;
     std::unique_ptr<SpielendeAnbindung> m_abschluss;
+    std::unique_ptr<NotationStufen> m_notationStufen;
     std::unique_ptr<Spielfeld> m_feld;
 
     NotationView* m_notation = nullptr;
