@@ -1,5 +1,6 @@
 #include "exercise/spielform.h"
 
+#include "core/notenabstaende.h"
 #include "exercise/midiclaasausgabe.h"
 #include "exercise/notationview.h"
 #include "exercise/platzhalterhauptfenster.h"
@@ -11,7 +12,6 @@
 #include "midi/tsaudio.h"
 #include "platform/paths.h"
 #include "platform/units.h"
-#include "core/notenabstaende.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -23,6 +23,8 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 int px(int twips)

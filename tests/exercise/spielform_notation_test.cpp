@@ -17,7 +17,9 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -175,6 +177,20 @@ TEST_F(SpielformNotation, HitMarkersSpreadAlongTheBar)
         const int x = n.x() + NotationView::px(f.trefferMarker(i).links + NotationView::MarkerGroesse / 2);
         EXPECT_NE(bild.pixel(x, y), qRgb(255, 255, 255)) << "marker " << i;
     }
+}
+
+TEST_F(SpielformNotation, StretchBarAndResultBoxesStayInsideTheWindow)
+{
+    umgebung.iniSchreiben(QStringLiteral("SpielfeldParameter"), QStringLiteral("ZeitFenster"), QStringLiteral("1"));
+    form->SpielMode();
+    ASSERT_FALSE(form->scrZeitdehnung().isHidden());
+    const QRect fenster = form->rect();
+    for (QWidget* w : {static_cast<QWidget*>(&form->scrZeitdehnung()), static_cast<QWidget*>(&form->lblTempo()),
+                       static_cast<QWidget*>(&form->frmErgebnisse())})
+        EXPECT_TRUE(fenster.contains(w->geometry())) << w->objectName().toStdString();
+    EXPECT_FALSE(form->scrZeitdehnung().geometry().intersects(form->frmErgebnisse().geometry()));
+    EXPECT_FALSE(form->scrZeitdehnung().geometry().intersects(form->notation().geometry()));
+    form->grab().save(QDir::temp().filePath(QStringLiteral("velmarind_spielform_dehnung.png")));
 }
 
 TEST_F(SpielformNotation, EveryNextBarIsDrawnWithItsOwnLayout)
