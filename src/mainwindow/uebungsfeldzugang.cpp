@@ -1,6 +1,7 @@
 #include "mainwindow/uebungsfeldzugang.h"
 
 #include "exercise/spielform.h"
+#include "midi/tsaudio.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,8 +23,17 @@ Spielform& SpielformZugang::spielform()
             m_form->anMdiFensterBinden(m_fenster);
             m_fenster->hide();
         }
+        if (m_mikrofon)
+            m_form->mikrofonAnschliessen(*m_mikrofon);
     }
     return *m_form;
+}
+
+void SpielformZugang::mikrofonAnschliessen(TSAudio& mikrofon)
+{
+    m_mikrofon = &mikrofon;
+    if (m_form)
+        m_form->mikrofonAnschliessen(mikrofon);
 }
 
 Spielform* SpielformZugang::vorhanden() const

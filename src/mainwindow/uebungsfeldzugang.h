@@ -14,6 +14,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 class Spielform;
+class TSAudio;
 
 class UebungsfeldZugang {
 public:
@@ -39,6 +40,9 @@ public:
     // The window when it exists, else nullptr.
     Spielform* vorhanden() const;
 
+    // The microphone window's notes go to the field, now when it exists and else once it is made.
+    void mikrofonAnschliessen(TSAudio& mikrofon);
+
     void MidiSchuss(int kanal, int note, int velocity, MidiZeit ankunft) override;
     void Message(int tag, MidiZeit gespielt) override;
     void cmdExit_Click() override;
@@ -49,4 +53,5 @@ private:
     std::function<Spielfeld::Dienste()> m_dienste;
     QPointer<Spielform> m_form;
     QPointer<QMdiSubWindow> m_fenster;
+    QPointer<TSAudio> m_mikrofon;
 };

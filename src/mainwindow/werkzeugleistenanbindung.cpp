@@ -14,6 +14,7 @@
 #include "mainwindow/nachbarn.h"
 #include "mainwindow/uebungsfeldzugang.h"
 #include "midi/midiclaas.h"
+#include "midi/tsaudio.h"
 #include "platform/inidatei.h"
 #include "platform/paths.h"
 #include "platform/vb.h"
@@ -383,7 +384,48 @@ bool Werkzeugleistenanbindung::menue(const QString& name)
         m_router->LadenMenue();
         return true;
     }
+    if (name == QLatin1String("weise")) {
+        AudioIn();
+        return true;
+    }
     return m_start->startMenue(name);
+}
+
+// One microphone window at a time, inside the MDI area; closing it unloads it and the next
+// "Audio In" loads a new one. Clapping is the usual use, so it starts as the onset detector.
+void Werkzeugleistenanbindung::AudioIn()
+{
+    if (!m_mikrofon) {
+        TSAudio* t = m_mikrofonFabrik ? m_mikrofonFabrik() : new TSAudio();
+        if (!t)
+            return;
+        m_mikrofon = t;
+        if (QMdiArea* b = m_mdi.bereich())
+            b->addSubWindow(t);
+        else
+            t->setParent(&m_mdi, Qt::Window);
+        if (SpielformZugang* z = m_ziele->zugang())
+            z->mikrofonAnschliessen(*t);
+    }
+    TSAudio* t = m_mikrofon.data();
+    if (auto* rahmen = qobject_cast<QMdiSubWindow*>(t->parentWidget()))
+        rahmen->show();
+    t->show();
+    t->setMitTonhoehe(false);
+    t->StartButton_Click();
+    // The start may have shown an error box; the window stays the pupil's to use.
+    if (m_mikrofon)
+        m_mikrofon->setVisible(true);
+}
+
+TSAudio* Werkzeugleistenanbindung::mikrofon() const
+{
+    return m_mikrofon.data();
+}
+
+void Werkzeugleistenanbindung::setMikrofonFabrik(std::function<TSAudio*()> fabrik)
+{
+    m_mikrofonFabrik = std::move(fabrik);
 }
 
 void Werkzeugleistenanbindung::setNameFrage(std::function<QString(const QString&, const QString&)> frage)
