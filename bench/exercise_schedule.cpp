@@ -12,6 +12,8 @@
 #include "platform/midi/midioutput.h"
 #include "platform/midi/recordingmidisystem.h"
 
+#include "bench_werte.h"
+
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
@@ -149,9 +151,5 @@ BENCHMARK(BM_Tag1BisDurchgangEingereiht)->Iterations(5000)->Unit(benchmark::kMic
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchwerte::benchmarksAusfuehren(argc, argv);
 }

@@ -3,6 +3,8 @@
 #include "platform/midi/midioutput.h"
 #include "platform/midi/recordingmidisystem.h"
 
+#include "bench_werte.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -15,14 +17,6 @@
 using namespace platform::midi;
 
 namespace {
-
-double perzentil(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
-}
 
 int ereignisZahl()
 {
@@ -56,11 +50,7 @@ void BM_QueueJitter(benchmark::State& state)
         std::vector<double> jitter;
         for (const auto& m : sys.out(0).gesendet())
             jitter.push_back(std::chrono::duration<double, std::micro>(m.sentAt - m.deadline).count());
-        state.counters["events"] = double(jitter.size());
-        state.counters["p50_us"] = perzentil(jitter, 0.50);
-        state.counters["p99_us"] = perzentil(jitter, 0.99);
-        state.counters["max_us"] = perzentil(jitter, 1.0);
-        state.counters["min_us"] = perzentil(jitter, 0.0);
+        benchwerte::perzentileMelden(state, jitter, "events", "us", {0.50, 0.99, 1.0, 0.0});
     }
 }
 BENCHMARK(BM_QueueJitter)->Iterations(1)->Unit(benchmark::kSecond);
@@ -69,9 +59,5 @@ BENCHMARK(BM_QueueJitter)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchwerte::benchmarksAusfuehren(argc, argv);
 }

@@ -4,6 +4,8 @@
 #include "platform/midi/midioutput.h"
 #include "platform/midi/recordingmidisystem.h"
 
+#include "bench_werte.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -16,22 +18,6 @@
 using namespace platform::midi;
 
 namespace {
-
-double perzentil(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
-}
-
-void zaehler(benchmark::State& state, const std::vector<double>& v)
-{
-    state.counters["events"] = double(v.size());
-    state.counters["p50_us"] = perzentil(v, 0.50);
-    state.counters["p99_us"] = perzentil(v, 0.99);
-    state.counters["max_us"] = perzentil(v, 1.0);
-}
 
 void BM_TagToHandler(benchmark::State& state)
 {
@@ -53,7 +39,7 @@ void BM_TagToHandler(benchmark::State& state)
             midi.Midi_Ton_Schlange(100 + 10 * i, 37, 100, 105 + 10 * i, 9);
         }
         schleife.exec();
-        zaehler(state, verzug);
+        benchwerte::perzentileMelden(state, verzug, "events", "us", {0.50, 0.99, 1.0});
     }
 }
 BENCHMARK(BM_TagToHandler)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
@@ -83,7 +69,7 @@ void BM_NoteOnToHandler(benchmark::State& state)
         });
         schleife.exec();
         spieler.join();
-        zaehler(state, verzug);
+        benchwerte::perzentileMelden(state, verzug, "events", "us", {0.50, 0.99, 1.0});
     }
 }
 BENCHMARK(BM_NoteOnToHandler)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
@@ -92,9 +78,5 @@ BENCHMARK(BM_NoteOnToHandler)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchwerte::benchmarksAusfuehren(argc, argv);
 }

@@ -4,6 +4,8 @@
 #include "platform/midi/fluidsynthport.h"
 #include "platform/midi/midioutput.h"
 
+#include "bench_werte.h"
+
 #include <QCoreApplication>
 
 #include <aubio/aubio.h>
@@ -31,14 +33,6 @@ public:
     MidiInPort* inputPort(int) override { return nullptr; }
     FluidSynthPort synth;
 };
-
-double perzentil(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
-}
 
 std::vector<float> rendern(FluidSynthPort& s, int ms)
 {
@@ -86,10 +80,7 @@ void BM_SynthFirstSample(benchmark::State& state)
                 }
             abw.push_back(double(erst) * 1000.0 / Rate - soll);
         }
-        state.counters["notes"] = double(abw.size());
-        state.counters["p50_ms"] = perzentil(abw, 0.5);
-        state.counters["min_ms"] = perzentil(abw, 0.0);
-        state.counters["max_ms"] = perzentil(abw, 1.0);
+        benchwerte::perzentileMelden(state, abw, "notes", "ms", {0.5, 0.0, 1.0});
     }
 }
 BENCHMARK(BM_SynthFirstSample)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -144,10 +135,7 @@ void BM_SynthOnsetSequence(benchmark::State& state)
                 ++verfehlt;
         }
         state.counters["missed"] = verfehlt;
-        state.counters["notes"] = double(abw.size());
-        state.counters["p50_ms"] = perzentil(abw, 0.5);
-        state.counters["min_ms"] = perzentil(abw, 0.0);
-        state.counters["max_ms"] = perzentil(abw, 1.0);
+        benchwerte::perzentileMelden(state, abw, "notes", "ms", {0.5, 0.0, 1.0});
     }
 }
 BENCHMARK(BM_SynthOnsetSequence)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -156,9 +144,5 @@ BENCHMARK(BM_SynthOnsetSequence)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchwerte::benchmarksAusfuehren(argc, argv);
 }

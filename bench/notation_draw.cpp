@@ -7,6 +7,8 @@
 #include "exercise/bilder.h"
 #include "exercise/notationview.h"
 
+#include "bench_werte.h"
+
 #include <QApplication>
 #include <QPainter>
 
@@ -57,15 +59,6 @@ NotationLayout layoutMitKatalog()
                                 QStringLiteral("e")}; });
 }
 
-double perzentil(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-    return v[i];
-}
-
 Bilder& bilder()
 {
     static Bilder b = [] {
@@ -97,8 +90,8 @@ void BM_TaktZeichnen(benchmark::State& state)
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         benchmark::DoNotOptimize(bild.constBits());
     }
-    state.counters["p50_ms"] = perzentil(ms, 0.50);
-    state.counters["p99_ms"] = perzentil(ms, 0.99);
+    state.counters["p50_ms"] = benchwerte::perzentil(ms, 0.50);
+    state.counters["p99_ms"] = benchwerte::perzentil(ms, 0.99);
     state.counters["pictures"] = view.layout().BildZahl();
     state.counters["syllables"] = view.layout().SilbenZahl();
 }
@@ -122,8 +115,8 @@ void BM_NurMalen(benchmark::State& state)
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         benchmark::DoNotOptimize(bild.constBits());
     }
-    state.counters["paint_p50_ms"] = perzentil(ms, 0.50);
-    state.counters["paint_p99_ms"] = perzentil(ms, 0.99);
+    state.counters["paint_p50_ms"] = benchwerte::perzentil(ms, 0.50);
+    state.counters["paint_p99_ms"] = benchwerte::perzentil(ms, 0.99);
 }
 BENCHMARK(BM_NurMalen)->Iterations(2000)->Unit(benchmark::kMillisecond);
 
@@ -132,9 +125,5 @@ BENCHMARK(BM_NurMalen)->Iterations(2000)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchwerte::benchmarksAusfuehren<QApplication>(argc, argv);
 }
