@@ -6,19 +6,6 @@
 
 namespace platform::midi {
 
-namespace {
-void stumm(RtMidiError::Type, const std::string&, void*) {}
-
-QStringList rohNamen(RtMidi& rt)
-{
-    QStringList n;
-    const unsigned int zahl = rt.getPortCount();
-    for (unsigned int i = 0; i < zahl; ++i)
-        n << QString::fromStdString(rt.getPortName(i));
-    return n;
-}
-} // namespace
-
 AlsaMidiIn::AlsaMidiIn(QString name) : m_name(std::move(name)) {}
 
 AlsaMidiIn::~AlsaMidiIn()
@@ -30,12 +17,7 @@ QStringList AlsaMidiIn::portNamen(QString* fehler)
 {
     try {
         RtMidiIn rt(RtMidi::LINUX_ALSA, "Velmarind");
-        rt.setErrorCallback(&stumm);
-        QStringList alle = rohNamen(rt);
-        alle.erase(std::remove_if(alle.begin(), alle.end(),
-                                  [](const QString& n) { return n.startsWith(QLatin1String("Velmarind:")); }),
-                   alle.end());
-        return stabilePortNamen(alle);
+        return angebotenePortNamen(rt);
     } catch (const RtMidiError& e) {
         if (fehler)
             *fehler = QString::fromStdString(e.getMessage());
@@ -69,8 +51,7 @@ void AlsaMidiIn::open(Sink sink)
         return;
     try {
         auto rt = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, "Velmarind");
-        const QStringList namen = stabilePortNamen(rohNamen(*rt));
-        const int i = int(namen.indexOf(m_name));
+        const int i = portNummer(*rt, m_name);
         if (i < 0)
             throw MidiFehler(2, QStringLiteral("MIDI input %1 is not present").arg(m_name));
         rt->ignoreTypes(true, true, true);

@@ -8,19 +8,6 @@
 
 namespace platform::midi {
 
-namespace {
-void stumm(RtMidiError::Type, const std::string&, void*) {}
-
-QStringList rohNamen(RtMidi& rt)
-{
-    QStringList n;
-    const unsigned int zahl = rt.getPortCount();
-    for (unsigned int i = 0; i < zahl; ++i)
-        n << QString::fromStdString(rt.getPortName(i));
-    return n;
-}
-} // namespace
-
 AlsaMidiOut::AlsaMidiOut(QString name) : m_name(std::move(name)) {}
 
 AlsaMidiOut::~AlsaMidiOut() = default;
@@ -29,13 +16,7 @@ QStringList AlsaMidiOut::portNamen(QString* fehler)
 {
     try {
         RtMidiOut rt(RtMidi::LINUX_ALSA, "Velmarind");
-        rt.setErrorCallback(&stumm);
-        QStringList alle = rohNamen(rt);
-        // Our own input port (when open) is no output device for us.
-        alle.erase(std::remove_if(alle.begin(), alle.end(),
-                                  [](const QString& n) { return n.startsWith(QLatin1String("Velmarind:")); }),
-                   alle.end());
-        return stabilePortNamen(alle);
+        return angebotenePortNamen(rt);
     } catch (const RtMidiError& e) {
         if (fehler)
             *fehler = QString::fromStdString(e.getMessage());
@@ -50,8 +31,7 @@ void AlsaMidiOut::open()
         return;
     try {
         auto rt = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, "Velmarind");
-        const QStringList namen = stabilePortNamen(rohNamen(*rt));
-        const int i = int(namen.indexOf(m_name));
+        const int i = portNummer(*rt, m_name);
         if (i < 0)
             throw MidiFehler(2, QStringLiteral("MIDI output %1 is not present").arg(m_name));
         rt->openPort(unsigned(i), "Velmarind Out");

@@ -2,7 +2,15 @@
 
 #include <QRegularExpression>
 
+#include <rtmidi/RtMidi.h>
+
+#include <algorithm>
+
 namespace platform::midi {
+
+namespace {
+void stumm(RtMidiError::Type, const std::string&, void*) {}
+} // namespace
 
 QString stabilerPortName(const QString& rtmidiName)
 {
@@ -23,6 +31,31 @@ QStringList stabilePortNamen(const QStringList& rtmidiNames)
         out << n;
     }
     return out;
+}
+
+QStringList rohePortNamen(RtMidi& rt)
+{
+    QStringList n;
+    const unsigned int zahl = rt.getPortCount();
+    for (unsigned int i = 0; i < zahl; ++i)
+        n << QString::fromStdString(rt.getPortName(i));
+    return n;
+}
+
+QStringList angebotenePortNamen(RtMidi& rt)
+{
+    rt.setErrorCallback(&stumm);
+    QStringList alle = rohePortNamen(rt);
+    // Our own ports (the other direction, when open) are no device for us.
+    alle.erase(std::remove_if(alle.begin(), alle.end(),
+                              [](const QString& n) { return n.startsWith(QLatin1String("Velmarind:")); }),
+               alle.end());
+    return stabilePortNamen(alle);
+}
+
+int portNummer(RtMidi& rt, const QString& stabilerName)
+{
+    return int(stabilePortNamen(rohePortNamen(rt)).indexOf(stabilerName));
 }
 
 } // namespace platform::midi
