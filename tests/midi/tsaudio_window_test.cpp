@@ -1,5 +1,7 @@
 // The microphone window through its operations: recognised claps become AudioTon, the buttons
 // follow the recogniser, failures are shown with their titles, settings files are checked.
+#include "../audio_attrappen.h"
+
 #include "midi/tsaudio.h"
 #include "midi/tsaudiodialoge.h"
 #include "platform/audio/audiotomidi.h"
@@ -35,44 +37,6 @@ public:
     QStringList boxen;
     QString antwort;
     QString startOrdner;
-};
-
-// Two inputs; the second cannot record.
-class ZweiGeraete : public CaptureBackend {
-public:
-    QStringList eingaenge() override { return {QStringLiteral("USB mic"), QStringLiteral("Broken")}; }
-    bool pruefen(int device, int, QString& error) override
-    {
-        if (device == 2) {
-            error = QStringLiteral("Broken cannot record");
-            return false;
-        }
-        return true;
-    }
-    std::unique_ptr<SampleSource> oeffnen(int device, int, int, QString& error) override
-    {
-        if (!pruefen(device, kRate, error))
-            return nullptr;
-        return std::make_unique<BufferSource>(std::vector<float>(kRate * 20, 0.0f), kRate);
-    }
-};
-
-// Delivers a little silence, then fails as an unplugged device does.
-class AusfallQuelle : public SampleSource {
-public:
-    int sampleRate() const override { return kRate; }
-    long lesen(float* b, long n, QString& error) override
-    {
-        if (++reads_ > 5) {
-            error = QStringLiteral("The audio device stopped delivering sound.");
-            return -1;
-        }
-        std::fill(b, b + n, 0.0f);
-        return n;
-    }
-
-private:
-    int reads_ = 0;
 };
 
 struct Ton {
@@ -192,7 +156,7 @@ TEST_F(TSAudioFenster, WithoutADeviceStartShowsTheErrorAndStaysUsable)
 TEST_F(TSAudioFenster, ADeviceThatFailsWhileRecordingIsReportedAndStartCanBePressedAgain)
 {
     AudioToMidi steuerung(std::make_unique<KeinGeraetBackend>());
-    steuerung.setQuelle([](QString&) { return std::make_unique<AusfallQuelle>(); });
+    steuerung.setQuelle([](QString&) { return std::make_unique<audioattrappen::AusfallQuelle>(5, kRate); });
     TSAudio w(&steuerung, &dialoge, einstellungen);
     w.StartButton_Click();
     steuerung.warteAufEnde(20000);
@@ -205,7 +169,7 @@ TEST_F(TSAudioFenster, ADeviceThatFailsWhileRecordingIsReportedAndStartCanBePres
 
 TEST_F(TSAudioFenster, AFailedDeviceChoicePutsTheListBack)
 {
-    AudioToMidi steuerung(std::make_unique<ZweiGeraete>());
+    AudioToMidi steuerung(std::make_unique<audioattrappen::ZweiGeraete>(20, kRate));
     TSAudio w(&steuerung, &dialoge, einstellungen);
     ASSERT_EQ(w.waveDeviceCombo()->count(), 3);
     w.waveDeviceCombo()->setCurrentIndex(1);
@@ -222,7 +186,7 @@ TEST_F(TSAudioFenster, AFailedDeviceChoicePutsTheListBack)
 
 TEST_F(TSAudioFenster, StartAndStopButtonsFollowTheRecogniser)
 {
-    AudioToMidi steuerung(std::make_unique<ZweiGeraete>());
+    AudioToMidi steuerung(std::make_unique<audioattrappen::ZweiGeraete>(20, kRate));
     TSAudio w(&steuerung, &dialoge, einstellungen);
     EXPECT_TRUE(w.startButton()->isEnabled());
     EXPECT_FALSE(w.stopButton()->isEnabled());

@@ -1,5 +1,7 @@
 // The microphone recogniser end to end: generated recordings through the same worker loop a
 // capture device uses, settings files, devices and failures.
+#include "../audio_attrappen.h"
+
 #include "platform/audio/audiotomidi.h"
 #include "platform/audio/klangmuster.h"
 #include "platform/audio/wavdatei.h"
@@ -52,45 +54,6 @@ std::vector<float> klatschAufnahme(double rauschenDb)
     }
     return klangErzeugen(kRate, kRate * 4, ev, rauschenDb, 7);
 }
-
-class FehlerQuelle : public SampleSource {
-public:
-    int sampleRate() const override { return kRate; }
-    long lesen(float* b, long n, QString& error) override
-    {
-        if (++reads_ > 3) {
-            error = QStringLiteral("The audio device stopped delivering sound.");
-            return -1;
-        }
-        std::fill(b, b + n, 0.0f);
-        return n;
-    }
-
-private:
-    int reads_ = 0;
-};
-
-// Two inputs; the second cannot record.
-class ZweiGeraete : public CaptureBackend {
-public:
-    QStringList eingaenge() override { return {QStringLiteral("USB mic"), QStringLiteral("Broken")}; }
-    bool pruefen(int device, int, QString& error) override
-    {
-        if (device == 2) {
-            error = QStringLiteral("Broken cannot record");
-            return false;
-        }
-        return true;
-    }
-    std::unique_ptr<SampleSource> oeffnen(int device, int, int, QString& error) override
-    {
-        if (!pruefen(device, kRate, error))
-            return nullptr;
-        ++geoeffnet;
-        return std::make_unique<BufferSource>(std::vector<float>(kRate * 10, 0.0f), kRate);
-    }
-    int geoeffnet = 0;
-};
 
 void schreiben(const QString& path, const QByteArray& inhalt)
 {
@@ -261,8 +224,8 @@ TEST(AudioToMidiLayer, PortAudioOnThisMachineNeitherCrashesNorFailsSilently)
 
 TEST(AudioToMidiLayer, AFailedDeviceChoiceKeepsTheOldDevice)
 {
-    auto backend = std::make_unique<ZweiGeraete>();
-    ZweiGeraete* b = backend.get();
+    auto backend = std::make_unique<audioattrappen::ZweiGeraete>(10, kRate);
+    audioattrappen::ZweiGeraete* b = backend.get();
     AudioToMidi a(std::move(backend));
     ASSERT_EQ(a.GetWaveDeviceCount(), 3);
     EXPECT_EQ(a.WaveDeviceToName(1), QStringLiteral("USB mic"));
@@ -299,7 +262,7 @@ TEST(AudioToMidiLayer, AFailedDeviceChoiceKeepsTheOldDevice)
 TEST(AudioToMidiLayer, ADeviceThatStopsDeliveringEndsTheRunWithItsText)
 {
     AudioToMidi a(std::make_unique<KeinGeraetBackend>());
-    a.setQuelle([](QString&) { return std::make_unique<FehlerQuelle>(); });
+    a.setQuelle([](QString&) { return std::make_unique<audioattrappen::AusfallQuelle>(3, kRate); });
     QStringList fehler;
     QObject::connect(&a, &AudioToMidi::geraetFehler, [&](const QString& t) { fehler << t; });
     ASSERT_TRUE(a.Start());
