@@ -2,6 +2,8 @@
 // field in its MDI area, the MIDI layer over the recording backend with the queue clock moved
 // by hand, the default exercise of a new installation started through the toolbar, taps on the
 // keyboard at the times the backend played the bar's notes, and the end window at the close.
+#include "../neue_installation.h"
+
 #include "core/apiclass.h"
 #include "core/dienste.h"
 #include "core/pfade.h"
@@ -22,8 +24,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,31 +68,12 @@ struct QueueUhr final : SpielfeldUhr {
     }
 };
 
-void kopieren(const QString& von, const QString& nach)
-{
-    QDirIterator it(von, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString datei = it.next();
-        const QString ziel = nach + QDir(von).relativeFilePath(datei);
-        QDir().mkpath(QFileInfo(ziel).absolutePath());
-        QFile::copy(datei, ziel);
-    }
-}
-
 class E2eUebung : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        programm = tmp.path() + QStringLiteral("/prog/");
-        const QString cfg = tmp.path() + QStringLiteral("/cfg/");
-        QDir().mkpath(programm);
-        QDir().mkpath(cfg);
-        kopieren(QStringLiteral(VELMARIND_SHIPPED_DATA) + QLatin1Char('/'), programm);
-        platform::setProgramFolder(programm);
-        platform::setSettingsFolder(cfg);
-        // A new installation: the settings file is the template.
-        QFile::copy(programm + QStringLiteral("Velmarind.Ini"), platform::settingsFile());
+        programm = neueinstallation::einrichten(tmp.path());
         ProgrammPfad = programm;
         ProtokollStufe = 0;
         ProgrammModus = 2;

@@ -1,6 +1,7 @@
 // The exercise field window draws the bar it prepares: the default exercise of a new
 // installation (one 4/4 bar of four quarters) from the shipped data, laid out on the notation
 // picture, the window as wide as the layout asks, and the hit markers along the bar.
+#include "../neue_installation.h"
 #include "spielfeld_fakes.h"
 
 #include "core/notenabstaende.h"
@@ -13,8 +14,6 @@
 #include "platform/paths.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -28,33 +27,15 @@
 
 namespace {
 
-void kopieren(const QString& von, const QString& nach)
-{
-    QDirIterator it(von, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString datei = it.next();
-        const QString ziel = nach + QDir(von).relativeFilePath(datei);
-        QDir().mkpath(QFileInfo(ziel).absolutePath());
-        QFile::copy(datei, ziel);
-    }
-}
-
 class SpielformNotation : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        const QString programm = tmp.path() + QStringLiteral("/prog/");
-        const QString cfg = tmp.path() + QStringLiteral("/cfg/");
-        QDir().mkpath(programm);
-        QDir().mkpath(cfg);
-        kopieren(QStringLiteral(VELMARIND_SHIPPED_DATA) + QLatin1Char('/'), programm);
         altesProgramm = platform::programFolder();
         altesPfad = ProgrammPfad;
         altesNotentabelle = NotentabellePfad;
-        platform::setProgramFolder(programm);
-        platform::setSettingsFolder(cfg);
-        QFile::copy(programm + QStringLiteral("Velmarind.Ini"), platform::settingsFile());
+        const QString programm = neueinstallation::einrichten(tmp.path());
         ProgrammPfad = programm;
         NotentabellePfad = platform::resolveCi(programm, QStringLiteral("Daten/Notentabelle.Ini"));
         bilder.ladenAusProgrammOrdner();
