@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using namespace platform::midi;
@@ -62,8 +65,13 @@ TEST(MidiOutputThread, NoEndReportWhileNewMessagesWait)
     QObject::connect(&out, &MidiOutput::queueFinished, [&] { ++fertig; });
     out.clearQueue();
     out.queueMessage({0x90, 60, 1}, 0, 0);
-    // Played at once; before the report is handled here a far message is queued.
-    ASSERT_TRUE(warteBis([&] { return sys.out(0).gesendet().size() == 1; }));
+    // Played at once; before the report is handled here a far message is queued. The wait
+    // must not run the event loop, or the report would be handled before the message is queued.
+    QElapsedTimer t;
+    t.start();
+    while (sys.out(0).gesendet().size() != 1 && t.elapsed() < 20000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(sys.out(0).gesendet().size(), 1u);
     out.queueMessage({0x90, 61, 1}, 600000, 0);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
