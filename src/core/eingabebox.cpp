@@ -220,7 +220,15 @@ QString EingabeBox::Normal(const QString& caption, const QString& prompt, int sy
     label1_->setText(prompt);
     // Only the two key pictures exist; another index shows none.
     image1_->setPixmap(Symbol(symbol));
-    in_->setEchoMode(QLineEdit::Normal);
+    EinzeiligFragen(QLineEdit::Normal);
+    fragen();
+    return getippt_;
+}
+
+// One input line: the repeat line hidden, the buttons under the first line, the input empty.
+void EingabeBox::EinzeiligFragen(QLineEdit::EchoMode echo)
+{
+    in_->setEchoMode(echo);
     in_->clear();
     label2_->hide();
     wiederholung_->hide();
@@ -228,8 +236,6 @@ QString EingabeBox::Normal(const QString& caption, const QString& prompt, int sy
     cancel_->move(px(2280), px(1560));
     ok_->move(px(3720), px(1560));
     in_->setFocus();
-    fragen();
-    return getippt_;
 }
 
 bool EingabeBox::PasswortOk()
@@ -246,14 +252,7 @@ bool EingabeBox::PasswortOk()
         setWindowTitle(texte().translation(20026));
         label1_->setText(texte().translation(50007));
         image1_->setPixmap(Symbol(0));
-        in_->setEchoMode(QLineEdit::Password);
-        in_->clear();
-        label2_->hide();
-        wiederholung_->hide();
-        setFixedHeight(px(2070));
-        cancel_->move(px(2280), px(1560));
-        ok_->move(px(3720), px(1560));
-        in_->setFocus();
+        EinzeiligFragen(QLineEdit::Password);
         const bool mitOk = fragen();
         if (PasswortPasst(getippt_, gespeichert_)) {
             if (mitOk)

@@ -7,6 +7,7 @@
 // not in that form is a plain password of an earlier version: it is accepted and replaced by
 // its digest when first read. A new password is typed masked and twice.
 #include <QDialog>
+#include <QLineEdit>
 #include <QString>
 
 class QLabel;
@@ -50,6 +51,7 @@ public:
 
 private:
     bool fragen();   // shows modally; true when ok closed it
+    void EinzeiligFragen(QLineEdit::EchoMode echo);
     void speichern();
     void laden();
 
