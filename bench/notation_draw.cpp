@@ -69,15 +69,29 @@ Bilder& bilder()
     return b;
 }
 
+// The largest legal bar laid out once in a view, with an image of the view's size to paint on.
+struct GezeichneterTakt {
+    TaktDaten takt = groessterTakt();
+    NotenAbstandsListe liste;
+    NotationView view{nullptr, &bilder()};
+    QImage bild;
+
+    GezeichneterTakt()
+    {
+        NotenAbstaendeBerechnen(takt, liste, 0, 9000);
+        view.layout() = layoutMitKatalog();
+        view.TaktAufBildschirmMalen(takt, liste, 2);
+        bild = QImage(view.sizeHint(), QImage::Format_ARGB32_Premultiplied);
+    }
+};
+
 void BM_TaktZeichnen(benchmark::State& state)
 {
-    const TaktDaten takt = groessterTakt();
-    NotenAbstandsListe liste;
-    NotenAbstaendeBerechnen(takt, liste, 0, 9000);
-    NotationView view(nullptr, &bilder());
-    view.layout() = layoutMitKatalog();
-    view.TaktAufBildschirmMalen(takt, liste, 2);
-    QImage bild(view.sizeHint(), QImage::Format_ARGB32_Premultiplied);
+    GezeichneterTakt g;
+    const TaktDaten& takt = g.takt;
+    const NotenAbstandsListe& liste = g.liste;
+    NotationView& view = g.view;
+    QImage& bild = g.bild;
     std::vector<double> ms;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -99,13 +113,9 @@ BENCHMARK(BM_TaktZeichnen)->Iterations(2000)->Unit(benchmark::kMillisecond);
 
 void BM_NurMalen(benchmark::State& state)
 {
-    const TaktDaten takt = groessterTakt();
-    NotenAbstandsListe liste;
-    NotenAbstaendeBerechnen(takt, liste, 0, 9000);
-    NotationView view(nullptr, &bilder());
-    view.layout() = layoutMitKatalog();
-    view.TaktAufBildschirmMalen(takt, liste, 2);
-    QImage bild(view.sizeHint(), QImage::Format_ARGB32_Premultiplied);
+    GezeichneterTakt g;
+    NotationView& view = g.view;
+    QImage& bild = g.bild;
     std::vector<double> ms;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
