@@ -51,9 +51,12 @@ QList<QByteArray> zeilenAus(const QByteArray& bytes)
 }
 
 // Header 7 (character set) of a language file, read before the text is decoded so the bytes can
-// be decoded in the language's code page; -1 when the file names none.
+// be decoded in the language's code page; -1 when the file names none. Like every other header,
+// a later line 7 overrides an earlier one; the reader takes the set only from here, so a file
+// is decoded and written again in one and the same code page.
 int charsetVorab(const QList<QByteArray>& zeilen, bool semikolonSchneidet)
 {
+    int charset = -1;
     for (QByteArray z : zeilen) {
         if (semikolonSchneidet) {
             const int s = z.indexOf(';');
@@ -70,9 +73,9 @@ int charsetVorab(const QList<QByteArray>& zeilen, bool semikolonSchneidet)
         const int tab2 = rest.indexOf('\t');
         if (tab2 >= 0)
             rest.truncate(tab2);
-        return ganzeZahl(fuehrendeZahl(QString::fromLatin1(rest)));
+        charset = ganzeZahl(fuehrendeZahl(QString::fromLatin1(rest)));
     }
-    return -1;
+    return charset;
 }
 
 bool lesen(const QString& pfad, QByteArray& bytes)
@@ -162,6 +165,8 @@ void Translation_Class::TextTabelleLesen(bool sortieren)
 
     const QList<QByteArray> zeilen = zeilenAus(bytes);
     const int cs = charsetVorab(zeilen, true);
+    if (cs >= 0)
+        systemCharset_ = cs;
     if (cs >= 0 && cs != kSymbolCharset)
         platform::setCodePage(platform::codePageForCharset(cs));
 
@@ -202,7 +207,7 @@ void Translation_Class::TextTabelleLesen(bool sortieren)
             case 1: sprache_ = wert; break;
             case 5: systemFont_ = wert; break;
             case 6: break;
-            case 7: systemCharset_ = ganzeZahl(fuehrendeZahl(wert)); break;
+            case 7: break;   // taken before decoding
             default: break;
             }
         }
@@ -241,6 +246,8 @@ void Translation_Class::PersoenlicheLesen()
         const QList<QByteArray> zeilen = zeilenAus(bytes);
         // Older personal files always name the default set (1); that keeps the shipped one.
         const int cs = charsetVorab(zeilen, false);
+        if (cs > 1)
+            systemCharset_ = cs;
         if (cs > 1 && cs != kSymbolCharset)
             platform::setCodePage(platform::codePageForCharset(cs));
 
@@ -266,12 +273,7 @@ void Translation_Class::PersoenlicheLesen()
                 case 4: autor_ = wert; break;
                 case 5: neuFont_ = wert; break;
                 case 6: neueTextGroesse_ = ganzeZahl(fuehrendeZahl(wert)); break;
-                case 7: {
-                    const int c = ganzeZahl(fuehrendeZahl(wert));
-                    if (c > 1)
-                        systemCharset_ = c;
-                    break;
-                }
+                case 7: break;   // taken before decoding
                 default: break;
                 }
             } else {

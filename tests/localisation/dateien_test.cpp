@@ -238,6 +238,45 @@ TEST_F(DateienTest, CharacterSetChoosesTheCodePage)
     EXPECT_EQ(zweite.translation(30001), QString::fromUtf8("δ"));
 }
 
+// A file naming its character set twice is read and written with the same one (the last, as
+// for every other header line), so a text read and saved again keeps its bytes.
+TEST_F(DateienTest, TwoCharacterSetLinesOneRuleForReadingAndWriting)
+{
+    struct Fall {
+        const char* name;
+        QByteArray geliefert;
+        QByteArray persoenlich;
+    };
+    const QByteArray eintrag = QByteArray("30001\t 0\t") + "\xe4" + "\r\n";
+    const Fall faelle[] = {
+        {"shipped file", QByteArray(" 7\t204\tx\r\n") + eintrag + " 7\t161\tx\r\n", QByteArray()},
+        {"personal file", QByteArray("30001\tA\r\n"),
+         QByteArray(" 7\t204\tx\r\n ") + eintrag + " 7\t161\tx\r\n"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        platform::setCodePage(seite);
+        const QString datei = daten + QStringLiteral("Velmarind Personal Translation.dat");
+        QFile::remove(datei);
+        schreibenRoh(daten + QStringLiteral("Translation.dat"), f.geliefert);
+        if (!f.persoenlich.isEmpty())
+            schreibenRoh(datei, f.persoenlich);
+        Translation_Class tc;
+        tc.setPfad(daten);
+        tc.setVersion(QStringLiteral("1.0.0"));
+        tc.Neu_laden();
+        EXPECT_EQ(tc.SystemCharset(), 161);
+        EXPECT_EQ(tc.translation(30001), QString::fromUtf8("δ"));
+        // Saved as read: the translator keeps the text he sees.
+        tc.setPersoenlicherText(30001, tc.translation(30001));
+        ASSERT_TRUE(tc.PersoenlicheSchreiben(QStringLiteral("Ellinika")));
+        const QByteArray geschrieben = lesen(datei);
+        EXPECT_TRUE(geschrieben.contains(" 7\t161\tx\r\n ") && geschrieben.contains(" 30001\t 0\t\xe4\r\n"))
+            << geschrieben.constData();
+        EXPECT_FALSE(geschrieben.contains('?'));
+    }
+}
+
 TEST_F(DateienTest, OlderPersonalFileWithDefaultSetKeepsTheShippedOne)
 {
     schreibenRoh(daten + QStringLiteral("Translation.dat"), QByteArray(" 7\t238\tx\r\n30001\tA\r\n"));
