@@ -37,14 +37,31 @@ QString mitSchluss(const QString& ordner)
     return ordner.endsWith(QLatin1Char('/')) ? ordner : ordner + QLatin1Char('/');
 }
 
-QByteArray lesenRoh(const QString& pfad, bool* vorhanden = nullptr)
+QByteArray lesenRoh(const QString& pfad)
 {
     QFile f(pfad);
-    if (vorhanden)
-        *vorhanden = f.exists();
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray();
     return f.readAll();
+}
+
+// For an edit in place: a file that exists but cannot be read must not be taken as empty and
+// overwritten. False (and logged) then; a missing file reads as empty.
+bool lesenZumAendern(const QString& pfad, QByteArray& inhalt)
+{
+    inhalt.clear();
+    QFile f(pfad);
+    if (!f.exists())
+        return true;
+    if (f.open(QIODevice::ReadOnly)) {
+        inhalt = f.readAll();
+        if (f.error() == QFileDevice::NoError)
+            return true;
+    }
+    ProtokollSchreiben(QStringLiteral("Datei kann nicht gelesen werden, bleibt unverändert: ") + pfad
+                           + QStringLiteral(": ") + f.errorString(),
+                       0);
+    return false;
 }
 
 bool schreibenRoh(const QString& pfad, const QByteArray& data)
@@ -375,8 +392,9 @@ void ApiClass::AppendTextDatei(const QString& pfad, const QString& text)
 void ApiClass::ExchangeIniDatei(const QString& pfad, const QString& schluessel, const QString& wert)
 {
     const QString datei = platform::toSlashes(pfad);
-    bool vorhanden = false;
-    QByteArray inhalt = lesenRoh(datei, &vorhanden);
+    QByteArray inhalt;
+    if (!lesenZumAendern(datei, inhalt))
+        return;
     const QByteArray neueZeile = platform::toCodePage(schluessel + QLatin1Char('=') + einzeilig(wert));
     // The whole key at the start of a line (blanks allowed before '='), not any occurrence of
     // its letters: "Gate" must not hit "AbsGate", and a missing key must not hit line one.
@@ -481,10 +499,13 @@ void ApiClass::SucheUndErsetzeVonBis(const QString& datei, const QString& marken
     const QString pfad = platform::toSlashes(datei);
     if (!QFileInfo::exists(pfad))
         return;
+    QByteArray inhalt;
+    if (!lesenZumAendern(pfad, inhalt))
+        return;
     const QString sicherung = pfad + QStringLiteral("bac");
     QFile::remove(sicherung);
     QFile::copy(pfad, sicherung);
-    QString text = TextDatei(pfad);
+    QString text = platform::trimBlanks(platform::fromCodePage(inhalt));
     const qsizetype p1 = text.indexOf(von, 0, Qt::CaseInsensitive);
     // The end mark counts only after the start mark.
     const qsizetype p2 = p1 < 0 ? -1 : text.indexOf(bis, p1 + von.size(), Qt::CaseInsensitive);
@@ -498,10 +519,13 @@ void ApiClass::SucheUndErsetze(const QString& datei, const QString& suche, const
     const QString pfad = platform::toSlashes(datei);
     if (!QFileInfo::exists(pfad))
         return;
+    QByteArray inhalt;
+    if (!lesenZumAendern(pfad, inhalt))
+        return;
     const QString sicherung = pfad + QStringLiteral("bac");
     QFile::remove(sicherung);
     QFile::copy(pfad, sicherung);
-    QString text = TextDatei(pfad);
+    QString text = platform::trimBlanks(platform::fromCodePage(inhalt));
     const qsizetype p = suche.isEmpty() ? -1 : text.indexOf(suche, 0, Qt::CaseInsensitive);
     if (p >= 0)
         text = text.left(p) + ersatz + text.mid(p + suche.size());

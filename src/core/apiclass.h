@@ -75,7 +75,8 @@ public:
     void TextDatei(const QString& pfad, const QString& text);
     void AppendTextDatei(const QString& pfad, const QString& text);
     // Replaces the line "key=..." of a small settings file (key matched as a whole name at the
-    // start of a line, without regard to case); appends the line when the key is missing.
+    // start of a line, without regard to case); appends the line when the key is missing. A file
+    // that exists but cannot be read is left as it is (logged).
     void ExchangeIniDatei(const QString& pfad, const QString& schluessel, const QString& wert);
 
     // "UpdateHistory.Txt" in ApplicationPath: write appends a line; read gives the block
@@ -102,7 +103,8 @@ public:
     static QString PathOfFile(const QString& name);
 
     // Text-file edits, each keeping a backup "<file>bac" first. marken = start mark "|" end
-    // mark; the end mark is searched after the start mark. Missing file: nothing happens.
+    // mark; the end mark is searched after the start mark. Missing file: nothing happens; a
+    // file that cannot be read is left as it is (logged).
     void SucheUndErsetzeVonBis(const QString& datei, const QString& marken, const QString& ersatz);
     void SucheUndErsetze(const QString& datei, const QString& suche, const QString& ersatz);
 

@@ -7,6 +7,48 @@
 #include <QPixmap>
 #include <QUrl>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace {
+
+// While it lives, this thread reads files by their permission bits: root's right to read and
+// search everything is left out of its effective set (kept permitted, restored at the end).
+class NurDateirechte {
+public:
+    NurDateirechte()
+    {
+        if (::geteuid() != 0) {
+            wirksam_ = true;
+            return;
+        }
+        if (::syscall(SYS_capget, &kopf_, alt_) != 0)
+            return;
+        __user_cap_data_struct neu[2] = {alt_[0], alt_[1]};
+        neu[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        wirksam_ = gesenkt_ = ::syscall(SYS_capset, &kopf_, neu) == 0;
+    }
+    ~NurDateirechte()
+    {
+        if (gesenkt_)
+            ::syscall(SYS_capset, &kopf_, alt_);
+    }
+    NurDateirechte(const NurDateirechte&) = delete;
+    NurDateirechte& operator=(const NurDateirechte&) = delete;
+    bool wirksam() const { return wirksam_; }
+
+private:
+    __user_cap_header_struct kopf_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct alt_[2]{};
+    bool gesenkt_ = false;
+    bool wirksam_ = false;
+};
+
+} // namespace
+
 TEST(ApiClassNamen, VersionValue)
 {
     struct Fall { const char* text; int32_t wert; };
@@ -134,6 +176,39 @@ TEST_F(KernTest, SearchAndReplace)
     api->SucheUndErsetze(fehlt, QStringLiteral("a"), QStringLiteral("b"));
     EXPECT_FALSE(QFile::exists(fehlt));
     EXPECT_FALSE(QFile::exists(fehlt + QStringLiteral("bac")));
+}
+
+// A file that exists but cannot be read is not an empty file: the edits leave it alone and log.
+TEST_F(KernTest, TextEditsLeaveAnUnreadableFileAlone)
+{
+    QDir().mkpath(programm);
+    const QString f = programm + QStringLiteral("now.a2m");
+    const QByteArray vorher("[Default]\r\nAbsGate=2\r\n<<alt>>\r\n");
+    struct Fall {
+        const char* name;
+        std::function<void(ApiClass&)> aendern;
+    };
+    const Fall faelle[] = {
+        {"ExchangeIniDatei", [&](ApiClass& a) { a.ExchangeIniDatei(f, QStringLiteral("AbsGate"), QStringLiteral("5")); }},
+        {"SucheUndErsetzeVonBis", [&](ApiClass& a) { a.SucheUndErsetzeVonBis(f, QStringLiteral("<<|>>"), QStringLiteral("neu")); }},
+        {"SucheUndErsetze", [&](ApiClass& a) { a.SucheUndErsetze(f, QStringLiteral("alt"), QStringLiteral("neu")); }},
+    };
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(f);
+        schreiben(f, vorher);
+        ASSERT_TRUE(QFile::setPermissions(f, QFileDevice::WriteOwner));
+        {
+            NurDateirechte rechte;
+            if (!rechte.wirksam())
+                GTEST_SKIP() << "this thread cannot give up reading every file";
+            c.aendern(*api);
+        }
+        QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(lesen(f), vorher);
+        EXPECT_FALSE(QFile::exists(f + QStringLiteral("bac")));
+    }
+    EXPECT_EQ(lesen(protokoll::datei()).count("Datei kann nicht gelesen werden, bleibt unver"), 3);
 }
 
 TEST_F(KernTest, ScreenCopies)
