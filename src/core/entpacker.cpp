@@ -1,5 +1,6 @@
 #include "core/entpacker.h"
 
+#include "core/protokoll.h"
 #include "platform/inidatei.h"
 #include "platform/paths.h"
 
@@ -10,11 +11,17 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSaveFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -59,6 +66,141 @@ QString ohneSchluss(QString s)
     return s;
 }
 
+bool istUtf8(const QByteArray& bytes)
+{
+    QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString s = d.decode(bytes);
+    return !d.hasError();
+}
+
+// A member name as unzip lists and writes it. UTF-8 stays UTF-8; anything else is ISO-8859-1,
+// which is what unzip on Linux makes of the DOS code page of names from Windows archives.
+QString nameAusBytes(const QByteArray& bytes)
+{
+    return istUtf8(bytes) ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
+QByteArray kindPfad(const QByteArray& ordner, const QByteArray& name)
+{
+    return ordner + '/' + name;
+}
+
+QList<QByteArray> eintraege(const QByteArray& ordner)
+{
+    QList<QByteArray> namen;
+    DIR* d = ::opendir(ordner.constData());
+    if (!d)
+        return namen;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray n(e->d_name);
+        if (n != "." && n != "..")
+            namen << n;
+    }
+    ::closedir(d);
+    return namen;
+}
+
+// Removes a folder with everything below it, whatever its names (not only UTF-8 ones) and its
+// permissions; links are removed, never followed.
+void wegraeumen(const QByteArray& pfad)
+{
+    struct stat st {};
+    if (::lstat(pfad.constData(), &st) != 0)
+        return;
+    if (S_ISDIR(st.st_mode)) {
+        ::chmod(pfad.constData(), S_IRWXU);
+        for (const QByteArray& n : eintraege(pfad))
+            wegraeumen(kindPfad(pfad, n));
+        ::rmdir(pfad.constData());
+    } else {
+        ::unlink(pfad.constData());
+    }
+}
+
+// The scratch folder beside the target; gone when the run ends, however it ends.
+class Schmierordner {
+public:
+    explicit Schmierordner(const QString& ziel) : tmp_(ziel + QStringLiteral("/.entpacken-XXXXXX"))
+    {
+        tmp_.setAutoRemove(false);
+    }
+    ~Schmierordner()
+    {
+        if (tmp_.isValid())
+            wegraeumen(QFile::encodeName(tmp_.path()));
+    }
+    Schmierordner(const Schmierordner&) = delete;
+    Schmierordner& operator=(const Schmierordner&) = delete;
+    bool isValid() const { return tmp_.isValid(); }
+    QString path() const { return tmp_.path(); }
+
+private:
+    QTemporaryDir tmp_;
+};
+
+// Walks what unzip wrote. Only files and folders may go on: a link would be moved into the
+// program folder and a later save through its name would write wherever it points. Names
+// that are not UTF-8 get the name they are listed under. False with fehler set otherwise.
+bool schmierordnerOrdnen(const QByteArray& ordner, const QByteArray& relativ, QString& fehler, int& code)
+{
+    for (QByteArray name : eintraege(ordner)) {
+        QByteArray pfad = kindPfad(ordner, name);
+        const QString rel = nameAusBytes(relativ + name);
+        struct stat st {};
+        if (::lstat(pfad.constData(), &st) != 0) {
+            fehler = QStringLiteral("cannot read ") + rel;
+            code = 50;
+            return false;
+        }
+        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+            fehler = QStringLiteral("not a file or folder, archive refused: ") + rel;
+            code = Entpacker::UnsichererEintrag;
+            return false;
+        }
+        if (!istUtf8(name)) {
+            name = nameAusBytes(name).toUtf8();
+            const QByteArray neu = kindPfad(ordner, name);
+            if (::renameat2(AT_FDCWD, pfad.constData(), AT_FDCWD, neu.constData(), RENAME_NOREPLACE) != 0) {
+                fehler = QStringLiteral("cannot rename ") + rel;
+                code = 50;
+                return false;
+            }
+            pfad = neu;
+        }
+        if (S_ISDIR(st.st_mode) && !schmierordnerOrdnen(pfad, relativ + name + '/', fehler, code))
+            return false;
+    }
+    return true;
+}
+
+// unzip's own words for a member skipped for want of the right password.
+bool passwortFehlt(const QString& ausgabe)
+{
+    return ausgabe.contains(QLatin1String("incorrect password"), Qt::CaseInsensitive)
+        || ausgabe.contains(QLatin1String("unable to get password"), Qt::CaseInsensitive);
+}
+
+// Moves a file into place. An existing file is replaced in one step, so it is never missing,
+// and stays as it was when the move fails.
+bool hinlegen(const QString& quelle, const QString& ziel)
+{
+    if (::rename(QFile::encodeName(quelle).constData(), QFile::encodeName(ziel).constData()) == 0)
+        return true;
+    // Another file system below the target: a copy, put in place the same way.
+    QFile ein(quelle);
+    QSaveFile aus(ziel);
+    if (!ein.open(QIODevice::ReadOnly) || !aus.open(QIODevice::WriteOnly))
+        return false;
+    while (!ein.atEnd()) {
+        const QByteArray stueck = ein.read(1 << 16);
+        if (stueck.isEmpty() || aus.write(stueck) != stueck.size()) {
+            aus.cancelWriting();
+            return false;
+        }
+    }
+    return aus.commit();
+}
+
 } // namespace
 
 Entpacker::Entpacker(EntpackerFragen* fragen) : fragen_(fragen) {}
@@ -84,7 +226,7 @@ bool Entpacker::SichererName(const QString& member)
     return true;
 }
 
-int Entpacker::ausfuehren(const QStringList& argumente, QString& ausgabe, const QString& passwort)
+int Entpacker::ausfuehren(const QStringList& argumente, QByteArray& ausgabe, const QString& passwort)
 {
     // The password is typed to unzip through a terminal of its own (never on the command line,
     // where every user of the machine could read it). Without one the program has no terminal
@@ -149,7 +291,7 @@ int Entpacker::ausfuehren(const QStringList& argumente, QString& ausgabe, const 
         p.waitForFinished(-1);
     }
     gelesen += p.readAll();
-    ausgabe += QString::fromLocal8Bit(gelesen);
+    ausgabe += gelesen;
     if (p.exitStatus() != QProcess::NormalExit)
         return ProgrammFehlt;
     return p.exitCode();
@@ -160,18 +302,18 @@ int Entpacker::auflisten(const QString& archiv, QStringList& namen)
     namen.clear();
     if (!QFileInfo(archiv).isFile())
         return 9;
-    QString ausgabe;
+    QByteArray ausgabe;
     const int code = ausfuehren({QStringLiteral("-Z1"), archiv}, ausgabe);
     if (code != 0) {
-        meldungen_ += ausgabe;
+        meldungen_ += nameAusBytes(ausgabe);
         return code;
     }
-    const auto zeilen = ausgabe.split(QLatin1Char('\n'));
-    for (QString z : zeilen) {
-        if (z.endsWith(QLatin1Char('\r')))
+    const auto zeilen = ausgabe.split('\n');
+    for (QByteArray z : zeilen) {
+        if (z.endsWith('\r'))
             z.chop(1);
         if (!z.isEmpty())
-            namen << z;
+            namen << nameAusBytes(z);
     }
     return 0;
 }
@@ -262,7 +404,7 @@ int Entpacker::ExtraktNow(const QString& archiv, const QString& ordner, const QS
         melden(50);
         return 50;
     }
-    QTemporaryDir tmp(ziel + QStringLiteral("/.entpacken-XXXXXX"));
+    const Schmierordner tmp(ziel);
     if (!tmp.isValid()) {
         melden(50);
         return 50;
@@ -271,16 +413,25 @@ int Entpacker::ExtraktNow(const QString& archiv, const QString& ordner, const QS
     const QString passwort = platform::IniDatei::lesen(
         platform::settingsFile(), QStringLiteral("ProgrammParameter"), QStringLiteral("ArchivPasswort"));
     const QStringList argumente{QStringLiteral("-o"), archiv, QStringLiteral("-d"), tmp.path()};
-    QString ausgabe;
-    code = ausfuehren(argumente, ausgabe, passwort);
+    QByteArray roh;
+    code = ausfuehren(argumente, roh, passwort);
+    const QString ausgabe = nameAusBytes(roh);
     meldungen_ += ausgabe;
-    if (code != 0 && ausgabe.contains(QLatin1String("password")))
+    if (code != 0 && passwortFehlt(ausgabe))
         code = 82;   // unzip reports a skipped member as a warning only
+    if (code == 0) {
+        QString fehler;
+        if (!schmierordnerOrdnen(QFile::encodeName(tmp.path()), QByteArray(), fehler, code)) {
+            meldungen_ += fehler + QLatin1Char('\n');
+            ProtokollSchreiben(QStringLiteral("Unzip: ") + archiv + QStringLiteral(": ") + fehler, 0);
+        }
+    }
     if (code == 0) {
         // Every listed file must have arrived; anything missing means the run failed.
         for (const auto& n : namen)
             if (!n.endsWith(QLatin1Char('/')) && !QFileInfo::exists(tmp.path() + QLatin1Char('/') + n)) {
-                code = 82;
+                meldungen_ += QStringLiteral("not unpacked: ") + n + QLatin1Char('\n');
+                code = passwortFehlt(ausgabe) ? 82 : 2;
                 break;
             }
     }
@@ -338,12 +489,10 @@ int Entpacker::einordnen(const QString& quelle, const QString& ziel, const QStri
                 keineErsetzen = true;
             if (antwort != ErsetzenJa)
                 continue;
-            if (!QFile::remove(zielDatei))
-                return 50;
         }
         if (!QDir().mkpath(QFileInfo(zielDatei).absolutePath()))
             return 50;
-        if (!QFile::rename(d, zielDatei) && !QFile::copy(d, zielDatei))
+        if (!hinlegen(d, zielDatei))
             return 50;
     }
     return 0;

@@ -1,8 +1,11 @@
 #pragma once
 // Unpacking of zip archives through the Info-ZIP "unzip" program (run with an argument list,
 // never through a shell). Members are unpacked into a fresh folder beside the target first and
-// then moved into place, so a failed run leaves the target as it was. Members with an absolute
-// path or ".." are refused before anything is written.
+// then moved into place, so a failed run leaves the target as it was; the fresh folder is
+// removed however the run ends. Members with an absolute path or ".." are refused before
+// anything is written, an archive with links (or anything else that is neither a file nor a
+// folder) before anything reaches the target. Names that are not UTF-8 are read as unzip
+// writes them on Linux (DOS code page turned into ISO-8859-1).
 #include <QString>
 #include <QStringList>
 
@@ -26,7 +29,7 @@ public:
     // Result codes: 0 and the unzip program's own codes (2/3 damaged archive, 9 archive not
     // found, 11 member not found, 50 disk full or not writable, 82 wrong or missing password),
     // plus the two below.
-    static constexpr int UnsichererEintrag = 3;   // absolute path or ".." in a member name
+    static constexpr int UnsichererEintrag = 3;   // absolute path or ".." in a member name, or a link
     static constexpr int ProgrammFehlt = 127;     // the unzip program could not be started
     static constexpr int MaxNamen = 1000;         // names table including its closing entry
 
@@ -62,7 +65,7 @@ public:
 
 private:
     int auflisten(const QString& archiv, QStringList& namen);
-    int ausfuehren(const QStringList& argumente, QString& ausgabe, const QString& passwort = QString());
+    int ausfuehren(const QStringList& argumente, QByteArray& ausgabe, const QString& passwort = QString());
     int einordnen(const QString& quelle, const QString& ziel, const QString& nurRelativ);
     void melden(int code);
 
