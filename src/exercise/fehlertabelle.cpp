@@ -84,11 +84,10 @@ void Fehlertabelle::FehlertabelleVervollstaendigen(int laenge, float f, const st
     }
 
     // No note at the downbeat: the entries before the first note count as in the next bar.
+    // The copy runs up to the first note itself: a mild factor rounds the error next to a note
+    // down to 0, and stopping there would leave the rest of the gap assigned to no note.
     if (at(0).Fehler == kNichtGesetzt) {
-        const int grenze = std::max(99, 2 * L);
-        for (int j = 0; j <= grenze && j + 2 * L < kGroesse; ++j) {
-            if (at(j).Fehler == 0)
-                break;
+        for (int j = 0; j < erste && j + 2 * L < kGroesse; ++j) {
             at(j).Fehler = at(j + 2 * L).Fehler;
             at(j).Note = at(j + 2 * L).Note;
             at(j).Vornote = 0;

@@ -237,11 +237,14 @@ Passergebnis Rundenauswertung::RundeAuswerten(int r)
             else
                 ++H;
         }
-        if (H != N)
+        // A hit charged to a rest at the downbeat counts as a note of its own, so H can exceed
+        // N: that must not turn the missed-note penalty into a bonus.
+        if (H < N)
             E += 10 * (N - H);
         else if (X > 0)
             E += 10 * X;
-        const double v = std::min(1.0, double(E) / teiler / 20.0 * (f + 1.0));
+        // An extra hit never raises the points: the pass scores between 0 and its maximum.
+        const double v = std::clamp(double(E) / teiler / 20.0 * (f + 1.0), 0.0, 1.0);
         const double punkte = (1.0 - v) * m_z.MaxPunkte;
         erg.Fehlersumme[size_t(p)] = E;
         erg.Getroffen[size_t(p)] = H;

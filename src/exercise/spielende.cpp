@@ -13,7 +13,6 @@
 #include "platform/units.h"
 #include "platform/vb.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -81,11 +80,6 @@ int KernSpielendeUmfeld::programmModus()
     return ProgrammModus;
 }
 
-void KernSpielendeUmfeld::warten(double sekunden)
-{
-    ApiDienst().wait(sekunden);
-}
-
 int64_t KernSpielendeUmfeld::jetztMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -149,6 +143,10 @@ Spielende::Spielende(SpielendeUmfeld& umfeld, SpielfeldMidi& midi, UrkundeDialog
     m_label6->setWordWrap(true);
     m_image1 = beschriftung(this, "Image1", 2700, 0, 4500, 3000);
     m_image1->setScaledContents(false);
+
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(kPauseMs);
+    connect(&m_pause, &QTimer::timeout, this, &Spielende::SpielendeSchliessen);
 
     m_bw = new QMenu(this);
     m_bw->setObjectName(QStringLiteral("bw"));
@@ -250,21 +248,31 @@ void Spielende::ShowEnde(int qualitaet, int runden, int punkte)
     const int n = spielende::filmNummer(Urteil);
     FilmBilderLaden(n);
     LadeLied(n);
-    QCoreApplication::processEvents();
+    // No window messages are run here: the caller is in the middle of ending the exercise, and
+    // a queued close or tag must not run inside it. The window is drawn once control returns.
     show();
     zentrieren();
-    QCoreApplication::processEvents();
     if (m_umfeld.filmeZeigen() == 0) {
-        m_umfeld.warten(2);
-        SpielendeSchliessen();
+        // The pause runs on a timer; the closing follows it as it would follow a plain wait.
+        m_pause.start();
         return;
     }
     melodie(n, m_lied.LiedTempo);
     FilmDazu(n);
 }
 
+void Spielende::pauseVorbei()
+{
+    if (!m_pause.isActive())
+        return;
+    m_pause.stop();
+    SpielendeSchliessen();
+}
+
 void Spielende::testmode()
 {
+    // The test film closes the window itself; a pause still running must not close it earlier.
+    m_pause.stop();
     GeladenesLied = 0;
     FilmBilderLaden(6);
     LadeLied(6);
@@ -347,7 +355,6 @@ void Spielende::FilmDazu(int n)
     log(QStringLiteral("Film dazu start: ") + QString::number(n));
     FilmSkriptLaden(QStringLiteral("Film %1.flm").arg(n));
     bildZeigen(0);
-    QCoreApplication::processEvents();
     // The frames follow on a timer: the window and the main window stay responsive meanwhile.
     m_abspieler.abspielen(m_skript, [this](int frame) { bildZeigen(frame); },
                           [this] {

@@ -7,6 +7,7 @@
 
 #include <QPixmap>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -47,21 +48,18 @@ public:
     virtual int generalParameter(const QString& schluessel) = 0;
     // 2 stand-alone, 3 pupil station, 4 teacher station.
     virtual int programmModus() = 0;
-    // The plain pause of the user-interface thread.
-    virtual void warten(double sekunden) = 0;
     // Monotonic milliseconds.
     virtual int64_t jetztMs() = 0;
     virtual void protokoll(const QString& text, int wichtigkeit) = 0;
 };
 
-// The program's own: settings file, station role, `ApiDienst().wait`, steady clock, log.
+// The program's own: settings file, station role, steady clock, log.
 class KernSpielendeUmfeld : public SpielendeUmfeld {
 public:
     QString datenOrdner() override;
     int filmeZeigen() override;
     int generalParameter(const QString& schluessel) override;
     int programmModus() override;
-    void warten(double sekunden) override;
     int64_t jetztMs() override;
     void protokoll(const QString& text, int wichtigkeit) override;
 };
@@ -95,6 +93,12 @@ public:
     const QPixmap& filmBild(int i) const { return m_filmImg[size_t(i)]; }
     // The frame the film display shows now (0 blank).
     int gezeigtesBild() const { return m_gezeigt; }
+    // The pause instead of the film (films off): the window shows for its interval, then closes.
+    // The user-interface thread goes on meanwhile.
+    static constexpr int kPauseMs = 2000;
+    QTimer& pause() { return m_pause; }
+    // The end of the pause (public for tests that do not wait); nothing when no pause runs.
+    void pauseVorbei();
 
     // --- controls (for the main window and tests) ----------------------------------------------
     QLabel& zeittext() { return *m_zeittext; }
@@ -131,6 +135,7 @@ private:
     FilmSkript m_skript;
     Lied m_lied;
     FilmAbspieler m_abspieler;
+    QTimer m_pause;
     std::array<QPixmap, 16> m_filmImg;
     int m_gezeigt = 0;
 

@@ -427,8 +427,9 @@ void Spielfeld::beendenIntern(bool auswerten)
         break;
     case ModusNachspielen:
         if (auswerten) {
-            // The points of the bar shown at the end count too.
-            GesamtePunkte = boxZahl(gesamt) + boxZahl(Summenfenster);
+            // Only booked bars count: the bar still being played enters neither the points nor
+            // the rounds and quality.
+            GesamtePunkte = boxZahl(gesamt);
             m_stufen->AutomatikSpieleSchreiben(*this);
         }
         m_anzeige->verstecken();
@@ -627,11 +628,11 @@ void Spielfeld::ZeitbalkenKleiner(int betrag)
 
 void Spielfeld::TaktVorbereiten()
 {
-    // The bar that ends is booked before a deadline ends the exercise, so its result reaches
-    // the automatic exercises and the end window.
-    m_stufen->spielzufallNachbereiten(*this);
+    // A deadline ends the exercise before the bar that ends is booked: the end window counts
+    // the same bars in its points, rounds and quality.
     if (SpielzeitAbgelaufen())
         cmdExit_Click();
+    m_stufen->spielzufallNachbereiten(*this);
     m_dienste.zufall->saat(m_dienste.wanduhr->sekundenSeitMitternacht());
 
     const bool sondermodus = AktuellerSpielMode == ModusJustieren || AktuellerSpielMode == ModusDrumTest;

@@ -14,7 +14,6 @@
 #include "platform/units.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -333,7 +332,10 @@ void Spielform::verstecken()
 
 void Spielform::nachrichtenVerarbeiten()
 {
-    QCoreApplication::processEvents();
+    // The engine calls this in the middle of a mode change; running window messages there would
+    // let a queued close, key or tag run inside it. A repaint is asked for instead, and the
+    // messages run once control is back in the event loop.
+    update();
 }
 
 void Spielform::titelSetzen(const QString& titel)

@@ -6,9 +6,27 @@
 
 TaktfolgeStufen::TaktfolgeStufen(SpielfeldZufall& zufall, SpielfeldStufen* weiter)
     : m_weiter(weiter ? weiter : &m_standard)
-    , m_folge(zufall)
+    , m_folge(zufall, [this](const QString& text, int wichtigkeit) {
+        if (m_feld)
+            m_feld->protokoll(text, wichtigkeit);
+    })
 {
 }
+
+namespace {
+// The sequence writes into the log of the field it serves, for the length of one call.
+class FeldImDienst {
+public:
+    FeldImDienst(Spielfeld*& platz, Spielfeld& feld) : m_platz(platz), m_vorher(platz) { m_platz = &feld; }
+    ~FeldImDienst() { m_platz = m_vorher; }
+    FeldImDienst(const FeldImDienst&) = delete;
+    FeldImDienst& operator=(const FeldImDienst&) = delete;
+
+private:
+    Spielfeld*& m_platz;
+    Spielfeld* m_vorher;
+};
+} // namespace
 
 int TaktfolgeStufen::Spielerqualitaet(const Spielfeld& feld)
 {
@@ -19,6 +37,7 @@ int TaktfolgeStufen::Spielerqualitaet(const Spielfeld& feld)
 
 int TaktfolgeStufen::NaechsterTakt(Spielfeld& feld, int init)
 {
+    const FeldImDienst dienst(m_feld, feld);
     if (init == -1) {
         // A new exercise never inherits the results of one that ended without writing them.
         m_folge.TaktErgebnisseLeeren();
@@ -36,6 +55,7 @@ int TaktfolgeStufen::NaechsterTakt(Spielfeld& feld, int init)
 
 void TaktfolgeStufen::spielzufallNachbereiten(Spielfeld& feld)
 {
+    const FeldImDienst dienst(m_feld, feld);
     // The field keeps the statistics (the start of an exercise clears them there).
     m_folge.ErgebnisSumme = feld.ErgebnisSumme;
     m_folge.AnzahlRunden = feld.AnzahlRunden;

@@ -40,6 +40,7 @@ public:
 private:
     SpielfeldStufen m_standard;
     SpielfeldStufen* m_weiter;
+    Spielfeld* m_feld = nullptr;  // the field being served (its log takes the sequence's lines)
     Taktfolge m_folge;
     Ende m_ende;
     automatikspiele::Schreiber m_schreiber;

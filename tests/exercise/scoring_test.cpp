@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct TabellenFall {
@@ -124,6 +126,42 @@ TEST(ErrorTable, NoNoteAtTheDownbeatCopiesFromOneBarLater)
                       {24, 0, 24, 0},
                   },
                   "upbeat");
+}
+
+TEST(ErrorTable, EveryEntryOfTheBarIsSetWhateverTheFactor)
+{
+    // Bars without a note at the downbeat: a mild factor rounds the error next to a note down
+    // to 0, which must not end the copy from one bar later early.
+    struct Fall {
+        const char* name;
+        std::vector<std::pair<int, int>> elemente;
+    };
+    const Fall faelle[] = {
+        {"half-bar upbeat", {{24, 0}, {36, 0}}},
+        {"one late note", {{36, 0}}},
+        {"quarter upbeat", {{12, 0}, {24, 0}, {36, 0}}},
+        {"rest first", {{0, 1}, {24, 0}, {36, 0}}},
+    };
+    for (const auto& fall : faelle) {
+        const TaktDaten takt = taktMit(48, fall.elemente);
+        for (float f : {0.5f, 0.75f, 1.0f, 1.5f}) {
+            Fehlertabelle t;
+            ASSERT_TRUE(t.ausTakt(takt, f));
+            for (int i = 0; i < 96; ++i) {
+                const FehlerEintrag e = t.eintrag(i);
+                EXPECT_NE(e.Fehler, Fehlertabelle::kNichtGesetzt) << fall.name << " f " << f << " index " << i;
+                EXPECT_NE(e.Note, Fehlertabelle::kNichtGesetzt) << fall.name << " f " << f << " index " << i;
+            }
+        }
+    }
+    // Half-bar upbeat at the mildest factor: just after the downbeat the hit counts for the
+    // first note as one bar later (the middle of the long gap belongs to the last note).
+    Fehlertabelle t;
+    ASSERT_TRUE(t.ausTakt(taktMit(48, {{24, 0}, {36, 0}}), 0.5f));
+    EXPECT_EQ(t.eintrag(1).Note, t.eintrag(97).Note);
+    EXPECT_EQ(t.eintrag(1).Fehler, t.eintrag(97).Fehler);
+    EXPECT_EQ(t.eintrag(47).Note, 48);
+    EXPECT_EQ(t.eintrag(47).Fehler, 0);  // nearest(0.41): the mild slope
 }
 
 TEST(ErrorTable, UnusableLengthAndLongBars)
@@ -293,6 +331,53 @@ TEST(Scoring, PassEvaluation)
         EXPECT_EQ(e.Summe, f.summe) << f.name;
         EXPECT_EQ(m.z.Summenfenster, QString::number(f.summe)) << f.name;
         EXPECT_EQ(m.z.SummenfensterFarbe, f.farbe) << f.name;
+    }
+}
+
+TEST(Scoring, AnExtraHitNeverRaisesThePoints)
+{
+    // All notes hit exactly, then the same pass with one extra hit at every tick of the pass:
+    // never more points than without it, never more than the maximum.
+    struct Fall {
+        const char* name;
+        std::vector<std::pair<int, int>> elemente;
+    };
+    const Fall faelle[] = {
+        {"half-bar upbeat", {{24, 0}, {36, 0}}},
+        {"quarter upbeat", {{12, 0}, {24, 0}, {36, 0}}},
+        {"rest first", {{0, 1}, {24, 0}, {36, 0}}},
+        {"four quarters", {{0, 0}, {12, 0}, {24, 0}, {36, 0}}},
+    };
+    for (const auto& fall : faelle) {
+        const TaktDaten takt = taktMit(48, fall.elemente, 18);
+        std::vector<int> noten;
+        for (const auto& [pos, typ] : fall.elemente)
+            if (typ == 0)
+                noten.push_back(2 * pos);
+        for (float f : {0.5f, 1.0f, 1.5f}) {
+            Modell genau(takt, f);
+            for (int t : noten)
+                genau.w.SchussEintragen(t);
+            const int ohne = genau.w.RundeAuswerten(1).Summe;
+            EXPECT_EQ(ohne, genau.z.MaxPunkte) << fall.name << " f " << f;
+            const int bis = 96 - genau.w.tabelle().Toleranz;  // later ticks open the next pass
+            for (int extra = 0; extra <= bis; ++extra) {
+                Modell m(takt, f);
+                std::vector<int> ticks = noten;
+                ticks.insert(std::upper_bound(ticks.begin(), ticks.end(), extra), extra);
+                for (int t : ticks)
+                    m.w.SchussEintragen(t);
+                ASSERT_EQ(m.z.RundeNr, 0);
+                const Passergebnis e = m.w.RundeAuswerten(1);
+                // The penalty adds to the errors of the hits, never takes from them.
+                int fehler = 0;
+                for (int i = 0; i < m.w.satzAnzahl(); ++i)
+                    fehler += m.w.satz(i).Fehler;
+                EXPECT_GE(e.Fehlersumme[0], fehler) << fall.name << " f " << f << " extra " << extra;
+                EXPECT_LE(e.Punkte[0], double(m.z.MaxPunkte)) << fall.name << " f " << f << " extra " << extra;
+                EXPECT_LE(e.Summe, ohne) << fall.name << " f " << f << " extra " << extra;
+            }
+        }
     }
 }
 

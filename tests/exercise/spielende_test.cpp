@@ -5,10 +5,12 @@
 #include "core/spieldateien.h"
 #include "exercise/spielende.h"
 #include "exercise/spielendeanbindung.h"
+#include "exercise/spielform.h"
 #include "exercise/taktfolgestufen.h"
 #include "exercise/urkundeschnittstelle.h"
 #include "localisation/translation_class.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -25,16 +27,20 @@ public:
     QMap<QString, int> parameter{{"GmSoundAn", -1}, {"UrkundeNutzen", -1}};
     int modus = 2;
     int64_t jetzt = 50000;
-    std::vector<double> pausen;
     QStringList log;
+    std::vector<std::pair<QString, int>>* stufen = nullptr;  // also takes the importance
 
     QString datenOrdner() override { return daten.path() + "/"; }
     int filmeZeigen() override { return filme; }
     int generalParameter(const QString& k) override { return parameter.value(k, 0); }
     int programmModus() override { return modus; }
-    void warten(double s) override { pausen.push_back(s); }
     int64_t jetztMs() override { return jetzt; }
-    void protokoll(const QString& t, int) override { log << t; }
+    void protokoll(const QString& t, int w) override
+    {
+        log << t;
+        if (stufen)
+            stufen->push_back({t, w});
+    }
 
     void datei(const QString& name, const QByteArray& inhalt)
     {
@@ -198,7 +204,14 @@ TEST(EndWindow, GoodPlayerGetsTheCertificateOnlyOnAStandAloneStation)
         Spielende ende(u, midi, urkunde);
         ende.ShowEnde(60, 12, 900);
         EXPECT_EQ(ende.Urteil, 5);
-        EXPECT_EQ(u.pausen, std::vector<double>{2});
+        // The window shows for the pause on its timer; the closing comes after it.
+        EXPECT_TRUE(ende.isVisible());
+        ASSERT_TRUE(ende.pause().isActive());
+        EXPECT_EQ(ende.pause().interval(), 2000);
+        EXPECT_EQ(urkunde.aufrufe, 0);
+        EXPECT_FALSE(u.hat("Spielende schließen"));
+        ende.pauseVorbei();
+        EXPECT_FALSE(ende.pause().isActive());
         EXPECT_EQ(urkunde.aufrufe, f.aufrufe) << f.modus;
         EXPECT_TRUE(u.hat("Spielende schließen Spieler war gut"));
         EXPECT_EQ(u.hat("Spielende schließen Highscore ja"), f.urkundeNutzen == -1);
@@ -210,6 +223,45 @@ TEST(EndWindow, GoodPlayerGetsTheCertificateOnlyOnAStandAloneStation)
         }
         EXPECT_FALSE(ende.isVisible());
     }
+}
+
+TEST(EndWindow, ShowingRunsNoWindowMessagesAndThePauseDoesNotBlock)
+{
+    // The end window opens in the middle of the exercise's end: a message queued before must
+    // run only after it, and the pause leaves the thread free.
+    FakeSpielendeUmfeld u;
+    u.filme = 0;
+    FakeMidi midi;
+    PlatzhalterUrkunde urkunde;
+    Spielende ende(u, midi, urkunde);
+    bool gelaufen = false;
+    QMetaObject::invokeMethod(&ende, [&] { gelaufen = true; }, Qt::QueuedConnection);
+    int geschlossen = 0;
+    QObject::connect(&ende, &Spielende::geschlossen, [&] { ++geschlossen; });
+    ende.ShowEnde(60, 12, 900);
+    EXPECT_FALSE(gelaufen);
+    EXPECT_TRUE(ende.isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gelaufen);
+    EXPECT_TRUE(ende.isVisible());
+    EXPECT_EQ(geschlossen, 0);
+    ende.pauseVorbei();
+    EXPECT_FALSE(ende.isVisible());
+    EXPECT_EQ(geschlossen, 1);
+    ende.pauseVorbei();  // no pause running: nothing more
+    EXPECT_EQ(geschlossen, 1);
+
+    // The film path as well.
+    u.filme = 1;
+    u.filmUndLied(7);
+    gelaufen = false;
+    QMetaObject::invokeMethod(&ende, [&] { gelaufen = true; }, Qt::QueuedConnection);
+    ende.ShowEnde(60, 12, 900);
+    EXPECT_FALSE(gelaufen);
+    EXPECT_TRUE(ende.abspieler().laeuft());
+    ende.abspieler().anhalten();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gelaufen);
 }
 
 TEST(EndWindow, VerdictZeroBlanksTheValuesAndTuneOffQueuesNothing)
@@ -261,4 +313,150 @@ TEST(EndWindow, ShippedFilmsAndTunes)
         EXPECT_LE(midi.nachrichten.back().zeit, s.laufzeitMs() + 1000) << n;
     }
     EXPECT_EQ(QImage(daten + "Gewonnen.bmp").isNull(), false);
+}
+
+TEST(EndWindow, PointsRoundsAndQualityCountTheSameBars)
+{
+    // Five bars booked (shares of their possible points), a sixth being played with points in
+    // its last-pass box: the end window counts the booked bars only, in all three values,
+    // whether the pupil leaves or the play-time limit ends the exercise at the next bar.
+    struct Fall {
+        const char* name;
+        bool frist;
+    };
+    for (const Fall fall : {Fall{"exit", false}, Fall{"deadline", true}}) {
+        Prueffeld p;
+        p.umgebung.setze("SpielfeldParameter", "MaximaleSpielzeit", "600");
+        p.fuenfTakte();
+        FakeSpielendeUmfeld u;
+        u.filme = 0;
+        SpielendeAnbindung anbindung(p.zufall, p.midi, &u);
+        Spielfeld::Dienste d = p.dienste();
+        d.stufen = &anbindung.stufen();
+        Spielfeld feld(d);
+        feld.SpielMode();
+        ASSERT_EQ(feld.AktuellerSpielMode, ModusNachspielen) << fall.name;
+        int summe = 0;
+        for (double a : {1.0, 0.9, 0.7, 0.0, 1.1}) {
+            const int s = int(std::lround(a * Spielfeld::boxZahl(feld.Punkte)));
+            summe += s;
+            feld.Summenfenster = QString::number(s);
+            feld.Testen_Click();
+        }
+        ASSERT_EQ(Spielfeld::boxZahl(feld.gesamt), summe);
+        feld.Summenfenster = QStringLiteral("90");
+        if (fall.frist) {
+            p.uhr.jetzt += 601 * 1000;
+            feld.Testen_Click();
+        } else {
+            feld.cmdExit_Click();
+        }
+        ASSERT_EQ(feld.AktuellerSpielMode, ModusLeer) << fall.name;
+        ASSERT_TRUE(anbindung.spielendeVorhanden());
+        Spielende& ende = anbindung.spielende();
+        // q: 1 + 0.9 + 0.7 + 0 + 1.1 over the four bars with points.
+        EXPECT_EQ(feld.GesamtePunkte, summe) << fall.name;
+        EXPECT_EQ(ende.zeittext().text(), QString::number(summe)) << fall.name;
+        EXPECT_EQ(ende.richtigetext().text(), QStringLiteral("4")) << fall.name;
+        EXPECT_EQ(ende.falschtext().text(), QStringLiteral("92%")) << fall.name;
+        EXPECT_TRUE(u.hat(QStringLiteral("Qualität Punkte%1").arg(summe))) << fall.name;
+        ende.pauseVorbei();
+    }
+}
+
+TEST(EndWindow, EveryLogLineOfTheRoadAtItsImportance)
+{
+    // One recording log for the field window, the field and the end window, through a whole
+    // exercise: open the field, start, taps, ten bars booked, exit, film and certificate.
+    std::vector<std::pair<QString, int>> log;
+    Prueffeld p;
+    p.fuenfTakte();
+    ASSERT_TRUE(QDir().mkpath(p.umgebung.spieleordner()));
+    FakeSpielendeUmfeld u;
+    u.stufen = &log;
+    u.filmUndLied(7);
+    PlatzhalterUrkunde urkunde;
+    SpielendeAnbindung anbindung(p.zufall, p.midi, &u);
+    anbindung.setUrkunde(urkunde);
+    Spielfeld::Dienste d = p.dienste();
+    d.stufen = &anbindung.stufen();
+    d.protokoll = [&log](const QString& t, int w) { log.push_back({t, w}); };
+    Spielform form(d);
+    Spielfeld& feld = form.feld();
+    feld.AktSpieleDatei();
+    feld.AlleSpieleNamen(1);
+
+    form.SpielMode();
+    ASSERT_EQ(feld.AktuellerSpielMode, ModusNachspielen);
+    int64_t beginn = 200;
+    for (int durchgang = 0; durchgang < 2; ++durchgang) {
+        feld.Message(MeldungTaktbeginn, beginn);
+        for (int t : {0, 500, 1000})
+            feld.Form_KeyDown('F', beginn + t), feld.Form_KeyUp('F', beginn + t + 60);
+        feld.Message(MeldungNaechsterDurchgang, beginn + 1500);
+        feld.Form_KeyDown('F', beginn + 1500), feld.Form_KeyUp('F', beginn + 1560);
+        beginn += 2000;
+    }
+    for (int takt = 0; takt < 10; ++takt) {
+        feld.Summenfenster = feld.Punkte;
+        feld.Testen_Click();
+    }
+    const int punkte = Spielfeld::boxZahl(feld.gesamt);
+    feld.cmdExit_Click();
+    ASSERT_TRUE(anbindung.spielendeVorhanden());
+    Spielende& ende = anbindung.spielende();
+    EXPECT_EQ(ende.Urteil, 5);
+    filmLaufen(ende, u);
+    EXPECT_FALSE(ende.isVisible());
+
+    // Lines by their beginning, with the importance the log filter sees.
+    const std::vector<std::pair<QString, int>> erwartet = {
+        {"spielform form init start", 0},
+        {"spielform form init ende", 0},
+        {"spielform parameter holen start", 0},
+        {"spielform parameter holen ende", 0},
+        {"Spieform Get AktSpieleDatei start ", 0},
+        {"Spieform Get AktSpieleDatei ende ", 0},
+        {"Spielform Alle Spielnamen start", 0},
+        {"Spielform Alle Spielnamen ende", 0},
+        {"spiel per zufall start", 1},
+        {"spiel per zufall nach load", 1},
+        {"spiel per zufall ende", 1},
+        {"MZ: ", 0},
+        {"WLND ", 1},
+        {"Qualitäts Entscheidung", 0},
+        {"Qualität Runden10", 0},
+        {QStringLiteral("Qualität Punkte%1").arg(punkte), 0},
+        {"Qualität Qualität110", 0},
+        {"Qualität sehr gut", 0},
+        {"Melodie start Nr.:7", 0},
+        {"Melodie ende: 7", 0},
+        {"Film dazu start: 7", 0},
+        {"Film laden start Film 7.flm", 0},
+        {"Film laden ende Zeilen:4", 0},
+        {"Film dazu ende ", 0},
+        {"Spielende schließen", 0},
+        {"Spielende schließen Spieler war gut", 0},
+        {"Spielende schließen Highscore ja", 0},
+        {"Spielende schließen ende", 0},
+    };
+    for (const auto& [anfang, wichtigkeit] : erwartet) {
+        int gefunden = 0;
+        for (const auto& [text, w] : log) {
+            if (!text.startsWith(anfang))
+                continue;
+            ++gefunden;
+            EXPECT_EQ(w, wichtigkeit) << anfang.toStdString() << ": " << text.toStdString();
+        }
+        EXPECT_GT(gefunden, 0) << anfang.toStdString();
+    }
+    // The choice runs once per bar and writes its three lines in order each time.
+    QStringList wahl;
+    for (const auto& [text, w] : log)
+        if (text.startsWith(QStringLiteral("spiel per zufall")))
+            wahl << text;
+    ASSERT_EQ(wahl.size(), 3 * 11);
+    for (int i = 0; i < wahl.size(); i += 3)
+        EXPECT_EQ(wahl.mid(i, 3), (QStringList{"spiel per zufall start", "spiel per zufall nach load",
+                                                "spiel per zufall ende"}));
 }

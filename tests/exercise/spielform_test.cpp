@@ -2,8 +2,10 @@
 #include "spielfeld_fakes.h"
 
 #include "exercise/notationview.h"
+#include "exercise/spielende.h"
 #include "exercise/spielform.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -88,4 +90,26 @@ TEST(Spielform, ShortExerciseLeavesTheWindowHidden)
     form.SpielMode();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.feld().AktuellerSpielMode, ModusLeer);
+}
+
+TEST(Spielform, ModeStartAndEndRunNoWindowMessages)
+{
+    // A message queued before the mode starts (a close, a key, a tag) must not run inside the
+    // start or the end of the mode, only once control is back in the event loop.
+    Prueffeld p;
+    p.fuenfTakte();
+    Spielform form(p.dienste());
+    bool gelaufen = false;
+    QMetaObject::invokeMethod(&form, [&] { gelaufen = true; }, Qt::QueuedConnection);
+    form.SpielMode();
+    ASSERT_EQ(form.feld().AktuellerSpielMode, ModusNachspielen);
+    EXPECT_FALSE(gelaufen);
+    form.feld().cmdExit_Click();
+    EXPECT_FALSE(gelaufen);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gelaufen);
+    if (Spielende* ende = form.spielende()) {
+        ende->abspieler().anhalten();
+        ende->pause().stop();
+    }
 }
