@@ -3,6 +3,7 @@
 #include "core/notentabelle.h"
 #include "core/pfade.h"
 #include "core/protokoll.h"
+#include "platform/inidatei.h"
 #include "platform/paths.h"
 #include "platform/vb.h"
 
@@ -106,9 +107,16 @@ bool NotenArten::cacheLesen(const QString& datei)
 
 void NotenArten::ausKatalogAufbauen()
 {
-    for (int32_t id = 0; id <= MaxArt; ++id)
+    // Only ids that have a section can have a "Lang": asking the catalogue for those gives the
+    // table that asking for every id 0..10000 gives, without ten thousand lookups.
+    for (const QString& sektion : platform::IniDatei::sektionen(NotentabelleDatei())) {
+        bool ok = false;
+        const int32_t id = sektion.trimmed().toInt(&ok);
+        if (!ok || id < 0 || id > MaxArt)
+            continue;
         if (NotentabelleLesenVal(id, QStringLiteral("Lang")) > 0)
             m_vorhanden[static_cast<size_t>(id)] = true;
+    }
 }
 
 void NotenArten::cacheSchreiben(const QString& datei) const
