@@ -24,6 +24,10 @@ TaktherstellerModell::TaktherstellerModell(const NotenArten& arten)
     : PlatzhalterAufloesen([](QString& text) { t_call().Platzhalter(text, QString()); })
     , m_arten(arten)
 {
+    ArbeitsTakt.Laenge = 48;
+    ArbeitsTakt.Zaehler = 4;
+    ArbeitsTakt.Nenner = 4;
+    BestaetigterTakt = ArbeitsTakt;
 }
 
 // --- editing ---------------------------------------------------------------------------------
@@ -73,7 +77,7 @@ void TaktherstellerModell::NowPosFinden()
 
 void TaktherstellerModell::VollBelegtTesten()
 {
-    const int32_t bis = std::min(Taktlaenge, int32_t(Ticks));
+    const int32_t bis = std::min(Taktlaenge(), int32_t(Ticks));
     bool voll = true;
     for (int32_t t = 0; t < bis; ++t) {
         if (Belegung[static_cast<size_t>(t)] == 0) {
@@ -147,7 +151,7 @@ void TaktherstellerModell::WeitereDazuStellen(int32_t typ, int32_t art, int32_t 
 
 bool TaktherstellerModell::PlatzBelegt() const
 {
-    if (EinfuegePos + AktLaenge - 1 >= Taktlaenge || EinfuegePos >= Taktlaenge)
+    if (EinfuegePos + AktLaenge - 1 >= Taktlaenge() || EinfuegePos >= Taktlaenge())
         return true;
     if (VollBelegt)
         return true;
@@ -257,7 +261,7 @@ void TaktherstellerModell::SlotEntfernen(int32_t i)
 
 bool TaktherstellerModell::BogenUnmoeglich(int32_t a, int32_t& r) const
 {
-    if (a < 0 || a >= Ticks || a >= Taktlaenge)
+    if (a < 0 || a >= Ticks || a >= Taktlaenge())
         return true;
     const int32_t e1 = Belegung[static_cast<size_t>(a)];
     if (e1 == 0)
@@ -266,7 +270,7 @@ bool TaktherstellerModell::BogenUnmoeglich(int32_t a, int32_t& r) const
     while (i < Ticks && Belegung[static_cast<size_t>(i)] == e1)
         ++i;
     r = i - a;
-    if (a + r >= Taktlaenge || a + r >= Ticks)
+    if (a + r >= Taktlaenge() || a + r >= Ticks)
         return true;
     if (Belegung[static_cast<size_t>(a + r)] == 0)
         return true;
@@ -327,14 +331,25 @@ void TaktherstellerModell::Leeren()
     for (int32_t i = 1; i <= TaktDaten::MaxElemente; ++i)
         slot(i) = ArbeitsTakt.Element[0];
     TaktBestaetigen();
-    List1.clear();
     ListeReset();
+}
+
+void TaktherstellerModell::TaktlaengeAendern(int32_t laenge)
+{
+    Wiederherstellen();
+    ArbeitsTakt.Laenge = laenge;
+    for (int32_t i = 1; i <= TaktDaten::MaxElemente && slot(i).Nr != 0;) {
+        if (slot(i).Pos + slot(i).Lang > laenge)
+            SlotEntfernen(i);
+        else
+            ++i;
+    }
+    TaktBestaetigen();
 }
 
 void TaktherstellerModell::TaktUebernehmen(const TaktDaten& takt)
 {
     ArbeitsTakt = takt;
-    Taktlaenge = takt.Laenge;
     ZweiTakte = takt.ZweiTakte;
     ElementZaehler = takt.ElementAnzahl;
     TaktBestaetigen();
@@ -404,7 +419,7 @@ void TaktherstellerModell::SchwierigkeitVorschlagen()
 
 int32_t TaktherstellerModell::LaengeEinrasten(int32_t alt, int32_t gewuenscht) const
 {
-    return m_arten.LaengeEinrasten(alt, gewuenscht, Taktlaenge);
+    return m_arten.LaengeEinrasten(alt, gewuenscht, Taktlaenge());
 }
 
 bool TaktherstellerModell::KindAuswahlFuellen(int32_t typ, int32_t laenge)

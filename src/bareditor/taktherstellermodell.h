@@ -40,7 +40,6 @@ public:
     int32_t KuerzesteLaenge = 99;
     int32_t Tonhoehenstufe = 2;           // E
     int32_t GewaehlteArt = KeineArt;      // item data of the selected kind-list entry
-    int32_t Taktlaenge = 48;              // ticks, from the meter controls
     int32_t ZweiTakte = 0;                // two-bar check box, for the spacing list
     int32_t NotenBreite = 5505;           // width of the notation box, for the spacing list
 
@@ -75,6 +74,11 @@ public:
     void Leeren();
     // A loaded bar becomes the working and committed bar.
     void TaktUebernehmen(const TaktDaten& takt);
+    // The bar length in ticks, kept in the header of the working bar (4/4 when the model is new).
+    int32_t Taktlaenge() const { return ArbeitsTakt.Laenge; }
+    // A new bar length from the meter controls: the committed bar with the new length, every
+    // element that would end past it removed, committed again.
+    void TaktlaengeAendern(int32_t laenge);
 
     // Drawing state of each used slot (index = slot; slot 0 unused).
     std::vector<int> Zeichenzustaende() const;

@@ -110,7 +110,7 @@ class Einrasten : public TaktherstellerTest, public ::testing::WithParamInterfac
 TEST_P(Einrasten, SnapsInTheDirectionOfTheChange)
 {
     const Rastfall f = GetParam();
-    modell->Taktlaenge = f.takt;
+    modell->TaktlaengeAendern(f.takt);
     EXPECT_EQ(modell->LaengeEinrasten(f.alt, f.gewuenscht), f.ergebnis);
 }
 

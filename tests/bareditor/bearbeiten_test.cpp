@@ -224,6 +224,22 @@ TEST_F(TaktherstellerTest, NothingAtTheCursorRemovesNothing)
     EXPECT_EQ(modell->AuswahlNr, 0);
 }
 
+TEST_F(TaktherstellerTest, ShorterBarDropsWhatEndsPastIt)
+{
+    for (int i = 0; i < 4; ++i)
+        setzen(0, 4, modell->EinfuegePos, 12);
+    setzen(2, 2004, 36, 12);
+    setzen(2, 2006, 24, 6);
+    modell->TaktlaengeAendern(36);
+    EXPECT_EQ(modell->Taktlaenge(), 36);
+    ASSERT_EQ(anzahl(), 4);
+    EXPECT_EQ(el(4).Untertyp, 2006);
+    EXPECT_EQ(el(4).Nr, 4);
+    EXPECT_TRUE(modell->VollBelegt);
+    EXPECT_EQ(modell->EinfuegePos, 36);
+    EXPECT_EQ(modell->BestaetigterTakt, modell->ArbeitsTakt);
+}
+
 TEST_F(TaktherstellerTest, HundredthInsertionHasNoEffect)
 {
     for (int i = 0; i < 99; ++i)

@@ -66,8 +66,9 @@ TEST_F(GeliefertesMaterial, CompositePartsStartInsideTheirNote)
             const int32_t pos = NotentabelleLesenVal(s, QStringLiteral("Pos%1").arg(n));
             EXPECT_TRUE(pos >= 0 && (pos < lang || pos == 0)) << qPrintable(s) << " part " << teil;
             // A part that sounds must end inside its note as well.
-            if (teil / 1000 <= 1)
+            if (teil / 1000 <= 1) {
                 EXPECT_LE(pos + NotentabelleLesenVal(teil, QStringLiteral("Lang")), lang) << qPrintable(s);
+            }
         }
     }
 }
