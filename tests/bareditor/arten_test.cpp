@@ -119,7 +119,11 @@ INSTANTIATE_TEST_SUITE_P(Takthersteller, Einrasten,
                                            Rastfall{12, 12, 48, 12}, Rastfall{6, 5, 48, 6},
                                            Rastfall{6, 3, 48, 6}, Rastfall{48, 50, 96, 48},
                                            Rastfall{24, 30, 24, 24}, Rastfall{12, 0, 48, 12},
-                                           Rastfall{12, 13, 36, 24}));
+                                           Rastfall{12, 13, 36, 24}),
+                         [](const auto& info) {
+                             const Rastfall& f = info.param;
+                             return QStringLiteral("From%1To%2In%3").arg(f.alt).arg(f.gewuenscht).arg(f.takt).toStdString();
+                         });
 
 TEST(Textformen, LaengeAusgabe)
 {

@@ -52,7 +52,10 @@ TEST_P(Platz, NoteAtTheCursorFitsOnlyInsideTheBar)
 
 INSTANTIATE_TEST_SUITE_P(Takthersteller, Platz,
                          ::testing::Values(Platzfall{40, 12, 4, false}, Platzfall{42, 6, 6, true},
-                                           Platzfall{36, 12, 4, true}, Platzfall{48, 6, 6, false}));
+                                           Platzfall{36, 12, 4, true}, Platzfall{48, 6, 6, false}),
+                         [](const auto& info) {
+                             return QStringLiteral("Tick%1Length%2").arg(info.param.pos).arg(info.param.laenge).toStdString();
+                         });
 
 TEST_F(TaktherstellerTest, TakenTicksRefuseANoteAndAFullBarRefusesEverything)
 {

@@ -25,7 +25,11 @@ INSTANTIATE_TEST_SUITE_P(Schwierigkeit, Gesamt,
                                            Gesamtfall{10, 10, 10, 10, 22}, Gesamtfall{30, 10, 0, 50, 54},
                                            Gesamtfall{100, 0, 0, 0, 59}, Gesamtfall{100, 100, 0, 0, 141},
                                            Gesamtfall{50, 50, 50, 50, 150}, Gesamtfall{60, 60, 60, 60, 192},
-                                           Gesamtfall{62, 62, 62, 62, 200}, Gesamtfall{100, 100, 100, 100, 200}));
+                                           Gesamtfall{62, 62, 62, 62, 200}, Gesamtfall{100, 100, 100, 100, 200}),
+                         [](const auto& info) {
+                             const Gesamtfall& f = info.param;
+                             return QStringLiteral("Of%1_%2_%3_%4").arg(f.a).arg(f.b).arg(f.c).arg(f.d).toStdString();
+                         });
 
 TEST(Schwierigkeit, MinTakesTheFirstOnlyWhenBothArePositive)
 {
