@@ -1,5 +1,5 @@
 // Loading the bar editor's kind tables from the shipped catalogue: without the cache
-// "GibEs.Dat" (every id 0..10000 is looked up, the cache written) and with it. Every
+// "GibEs.Dat" (the catalogue is asked for every kind it holds, the cache written) and with it. Every
 // repetition uses a fresh program folder, so the catalogue is parsed anew each time.
 // Counters (milliseconds per table build):
 //   p50_ms, p99_ms, max_ms
