@@ -135,49 +135,49 @@ EingabeBox::EingabeBox(QWidget* parent)
     f.setPointSizeF(8.25);
     f.setBold(true);
     setFont(f);
-    label1_ = new QLabel(this);
-    label1_->setGeometry(px(120), px(120), px(4815), px(735));
-    label1_->setWordWrap(true);
-    label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    image1_ = new QLabel(this);
-    image1_->setGeometry(px(360), px(960), px(480), px(480));
-    image1_->setScaledContents(true);
-    in_ = new QLineEdit(this);
-    in_->setObjectName(QStringLiteral("in"));
-    in_->setGeometry(px(1560), px(960), px(3495), px(285) + 4);
-    label2_ = new QLabel(this);
-    label2_->setGeometry(px(1560), px(1290), px(3495), px(255));
-    wiederholung_ = new QLineEdit(this);
-    wiederholung_->setObjectName(QStringLiteral("wiederholung"));
-    wiederholung_->setGeometry(px(1560), px(1560), px(3495), px(285) + 4);
-    wiederholung_->setEchoMode(QLineEdit::Password);
-    label2_->hide();
-    wiederholung_->hide();
-    cancel_ = new QPushButton(this);
-    cancel_->setObjectName(QStringLiteral("cancel"));
-    cancel_->setGeometry(px(2280), px(1560), px(1335), px(375));
-    ok_ = new QPushButton(this);
-    ok_->setObjectName(QStringLiteral("ok"));
-    ok_->setGeometry(px(3720), px(1560), px(1335), px(375));
-    ok_->setDefault(true);
-    cancel_->setAutoDefault(false);
+    m_label1 = new QLabel(this);
+    m_label1->setGeometry(px(120), px(120), px(4815), px(735));
+    m_label1->setWordWrap(true);
+    m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_image1 = new QLabel(this);
+    m_image1->setGeometry(px(360), px(960), px(480), px(480));
+    m_image1->setScaledContents(true);
+    m_in = new QLineEdit(this);
+    m_in->setObjectName(QStringLiteral("in"));
+    m_in->setGeometry(px(1560), px(960), px(3495), px(285) + 4);
+    m_label2 = new QLabel(this);
+    m_label2->setGeometry(px(1560), px(1290), px(3495), px(255));
+    m_wiederholung = new QLineEdit(this);
+    m_wiederholung->setObjectName(QStringLiteral("wiederholung"));
+    m_wiederholung->setGeometry(px(1560), px(1560), px(3495), px(285) + 4);
+    m_wiederholung->setEchoMode(QLineEdit::Password);
+    m_label2->hide();
+    m_wiederholung->hide();
+    m_cancel = new QPushButton(this);
+    m_cancel->setObjectName(QStringLiteral("cancel"));
+    m_cancel->setGeometry(px(2280), px(1560), px(1335), px(375));
+    m_ok = new QPushButton(this);
+    m_ok->setObjectName(QStringLiteral("ok"));
+    m_ok->setGeometry(px(3720), px(1560), px(1335), px(375));
+    m_ok->setDefault(true);
+    m_cancel->setAutoDefault(false);
 
-    connect(ok_, &QPushButton::clicked, this, [this] {
-        getippt_ = in_->text();
-        bestaetigt_ = true;
+    connect(m_ok, &QPushButton::clicked, this, [this] {
+        m_getippt = m_in->text();
+        m_bestaetigt = true;
         hide();
         done(QDialog::Accepted);
     });
-    connect(cancel_, &QPushButton::clicked, this, [this] {
-        getippt_ = in_->text();
-        bestaetigt_ = false;
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_getippt = m_in->text();
+        m_bestaetigt = false;
         hide();
         done(QDialog::Rejected);
     });
 
     // Loading: the stored value (a plain one is replaced by its digest), font, placement.
     PasswortMigrieren();
-    gespeichert_ = lesen();
+    m_gespeichert = lesen();
     texte().ChangeFont(*this);
     UeberFormZentrieren(Hauptfenster(), this);
     QCoreApplication::processEvents();
@@ -191,77 +191,77 @@ EingabeBox::~EingabeBox()
 
 void EingabeBox::speichern()
 {
-    schreiben(gespeichert_);
+    schreiben(m_gespeichert);
 }
 
 void EingabeBox::Passwort(const QString& neu)
 {
-    gespeichert_ = neu.isEmpty() ? QString() : PasswortDigest(neu);
+    m_gespeichert = neu.isEmpty() ? QString() : PasswortDigest(neu);
     speichern();
-    torOffen_ = false;
+    m_torOffen = false;
 }
 
 bool EingabeBox::fragen()
 {
-    bestaetigt_ = false;
-    getippt_.clear();
+    m_bestaetigt = false;
+    m_getippt.clear();
     UeberFormZentrieren(Hauptfenster(), this);
     exec();
-    if (result() == QDialog::Rejected && !bestaetigt_)
-        getippt_ = in_->text();   // Esc or the window's close: as cancel
-    return bestaetigt_;
+    if (result() == QDialog::Rejected && !m_bestaetigt)
+        m_getippt = m_in->text();   // Esc or the window's close: as cancel
+    return m_bestaetigt;
 }
 
 QString EingabeBox::Normal(const QString& caption, const QString& prompt, int symbol)
 {
-    cancel_->setText(texte().translation(30004));
-    ok_->setText(texte().translation(30005));
+    m_cancel->setText(texte().translation(30004));
+    m_ok->setText(texte().translation(30005));
     setWindowTitle(caption);
-    label1_->setText(prompt);
+    m_label1->setText(prompt);
     // Only the two key pictures exist; another index shows none.
-    image1_->setPixmap(Symbol(symbol));
+    m_image1->setPixmap(Symbol(symbol));
     EinzeiligFragen(QLineEdit::Normal);
     fragen();
-    return getippt_;
+    return m_getippt;
 }
 
 // One input line: the repeat line hidden, the buttons under the first line, the input empty.
 void EingabeBox::EinzeiligFragen(QLineEdit::EchoMode echo)
 {
-    in_->setEchoMode(echo);
-    in_->clear();
-    label2_->hide();
-    wiederholung_->hide();
+    m_in->setEchoMode(echo);
+    m_in->clear();
+    m_label2->hide();
+    m_wiederholung->hide();
     setFixedHeight(px(2070));
-    cancel_->move(px(2280), px(1560));
-    ok_->move(px(3720), px(1560));
-    in_->setFocus();
+    m_cancel->move(px(2280), px(1560));
+    m_ok->move(px(3720), px(1560));
+    m_in->setFocus();
 }
 
 bool EingabeBox::PasswortOk()
 {
-    if (torOffen_ || gespeichert_.isEmpty())
+    if (m_torOffen || m_gespeichert.isEmpty())
         return true;
     for (;;) {
         // Enter and Esc both press cancel; cancel stays the default while the box is loaded.
-        cancelStandard_ = true;
-        ok_->setDefault(false);
-        cancel_->setDefault(true);
-        cancel_->setText(texte().translation(30095));
-        ok_->setText(texte().translation(30096));
+        m_cancelStandard = true;
+        m_ok->setDefault(false);
+        m_cancel->setDefault(true);
+        m_cancel->setText(texte().translation(30095));
+        m_ok->setText(texte().translation(30096));
         setWindowTitle(texte().translation(20026));
-        label1_->setText(texte().translation(50007));
-        image1_->setPixmap(Symbol(0));
+        m_label1->setText(texte().translation(50007));
+        m_image1->setPixmap(Symbol(0));
         EinzeiligFragen(QLineEdit::Password);
         const bool mitOk = fragen();
-        if (PasswortPasst(getippt_, gespeichert_)) {
+        if (PasswortPasst(m_getippt, m_gespeichert)) {
             if (mitOk)
-                torOffen_ = true;
+                m_torOffen = true;
             return true;
         }
         if (!mitOk)
             return false;
-        torOffen_ = false;
+        m_torOffen = false;
         const int antwort = meldungen().Midi_Msg_Box2(texte().translation(60018), 21, texte().translation(60017));
         if (antwort != 4)
             return false;
@@ -270,46 +270,46 @@ bool EingabeBox::PasswortOk()
 
 void EingabeBox::PasswortAendern()
 {
-    cancel_->setText(texte().translation(10028));
-    ok_->setText(texte().translation(10012));
+    m_cancel->setText(texte().translation(10028));
+    m_ok->setText(texte().translation(10012));
     setWindowTitle(texte().translation(20025));
-    label1_->setText(texte().translation(50006));
-    image1_->setPixmap(Symbol(0));
+    m_label1->setText(texte().translation(50006));
+    m_image1->setPixmap(Symbol(0));
     // Typed masked and twice, so a typing error cannot lock the teacher out.
-    in_->setEchoMode(QLineEdit::Password);
-    in_->clear();
-    wiederholung_->clear();
-    label2_->setText(texte().translation(50091));
-    label2_->show();
-    wiederholung_->show();
+    m_in->setEchoMode(QLineEdit::Password);
+    m_in->clear();
+    m_wiederholung->clear();
+    m_label2->setText(texte().translation(50091));
+    m_label2->show();
+    m_wiederholung->show();
     setFixedHeight(px(2430));
-    cancel_->move(px(2280), px(1960));
-    ok_->move(px(3720), px(1960));
-    in_->setFocus();
+    m_cancel->move(px(2280), px(1960));
+    m_ok->move(px(3720), px(1960));
+    m_in->setFocus();
     const bool mitOk = fragen();
-    const QString zweites = wiederholung_->text();
-    label2_->hide();
-    wiederholung_->hide();
-    wiederholung_->clear();
+    const QString zweites = m_wiederholung->text();
+    m_label2->hide();
+    m_wiederholung->hide();
+    m_wiederholung->clear();
     setFixedHeight(px(2070));
-    cancel_->move(px(2280), px(1560));
-    ok_->move(px(3720), px(1560));
-    if (mitOk && getippt_ != zweites) {
+    m_cancel->move(px(2280), px(1560));
+    m_ok->move(px(3720), px(1560));
+    if (mitOk && m_getippt != zweites) {
         meldungen().Midi_Msg_Box2(texte().translation(50092), 48, texte().translation(20025));
-        torOffen_ = false;
+        m_torOffen = false;
         return;
     }
-    if (mitOk && getippt_.isEmpty()) {
-        gespeichert_.clear();
+    if (mitOk && m_getippt.isEmpty()) {
+        m_gespeichert.clear();
         speichern();
-        torOffen_ = true;
+        m_torOffen = true;
         return;
     }
     if (mitOk) {
-        gespeichert_ = PasswortDigest(getippt_);
+        m_gespeichert = PasswortDigest(m_getippt);
         speichern();
     }
-    torOffen_ = false;
+    m_torOffen = false;
 }
 
 EingabeBox& Eingabe()

@@ -25,12 +25,12 @@ public:
     // Sets a new password (stored at once as a digest) and closes the gate.
     void Passwort(const QString& neu);
     // The stored value.
-    QString Passwort() const { return gespeichert_; }
-    void PasswortZu() { torOffen_ = false; }
+    QString Passwort() const { return m_gespeichert; }
+    void PasswortZu() { m_torOffen = false; }
     bool PasswortOk();
     void PasswortAendern();
 
-    bool torOffen() const { return torOffen_; }
+    bool torOffen() const { return m_torOffen; }
 
     // Digest form of a password, and the check of a typed text against a stored value.
     static QString PasswortDigest(const QString& passwort);
@@ -40,11 +40,11 @@ public:
     static void PasswortMigrieren();
 
     // Controls, for tests.
-    QLineEdit* in() const { return in_; }
-    QLineEdit* wiederholung() const { return wiederholung_; }
-    QPushButton* ok() const { return ok_; }
-    QPushButton* cancel() const { return cancel_; }
-    QLabel* Label1() const { return label1_; }
+    QLineEdit* in() const { return m_in; }
+    QLineEdit* wiederholung() const { return m_wiederholung; }
+    QPushButton* ok() const { return m_ok; }
+    QPushButton* cancel() const { return m_cancel; }
+    QLabel* Label1() const { return m_label1; }
 
     // Key pictures 0 and 1 from the shipped pictures.
     static QPixmap Symbol(int i);
@@ -55,18 +55,18 @@ private:
     void speichern();
     void laden();
 
-    QLabel* label1_ = nullptr;
-    QLabel* image1_ = nullptr;
-    QLabel* label2_ = nullptr;
-    QLineEdit* in_ = nullptr;
-    QLineEdit* wiederholung_ = nullptr;
-    QPushButton* cancel_ = nullptr;
-    QPushButton* ok_ = nullptr;
-    QString gespeichert_;
-    QString getippt_;
-    bool bestaetigt_ = false;
-    bool torOffen_ = false;
-    bool cancelStandard_ = false;
+    QLabel* m_label1 = nullptr;
+    QLabel* m_image1 = nullptr;
+    QLabel* m_label2 = nullptr;
+    QLineEdit* m_in = nullptr;
+    QLineEdit* m_wiederholung = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_ok = nullptr;
+    QString m_gespeichert;
+    QString m_getippt;
+    bool m_bestaetigt = false;
+    bool m_torOffen = false;
+    bool m_cancelStandard = false;
 };
 
 // The box of the process, created on first use.

@@ -203,7 +203,7 @@ bool hinlegen(const QString& quelle, const QString& ziel)
 
 } // namespace
 
-Entpacker::Entpacker(EntpackerFragen* fragen) : fragen_(fragen) {}
+Entpacker::Entpacker(EntpackerFragen* fragen) : m_fragen(fragen) {}
 
 void Entpacker::setUnzipProgramm(const QString& programm)
 {
@@ -234,7 +234,7 @@ int Entpacker::ausfuehren(const QStringList& argumente, QByteArray& ausgabe, con
     int master = -1;
     int slave = -1;
     if (!passwort.isEmpty() && ::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
-        meldungen_ += QStringLiteral("no terminal for the password\n");
+        m_meldungen += QStringLiteral("no terminal for the password\n");
         master = slave = -1;
     }
     QProcess p;
@@ -305,7 +305,7 @@ int Entpacker::auflisten(const QString& archiv, QStringList& namen)
     QByteArray ausgabe;
     const int code = ausfuehren({QStringLiteral("-Z1"), archiv}, ausgabe);
     if (code != 0) {
-        meldungen_ += nameAusBytes(ausgabe);
+        m_meldungen += nameAusBytes(ausgabe);
         return code;
     }
     const auto zeilen = ausgabe.split('\n');
@@ -322,8 +322,8 @@ void Entpacker::melden(int code)
 {
     if (code == 0)
         return;
-    if (fragen_) {
-        fragen_->ergebnisMelden(code);
+    if (m_fragen) {
+        m_fragen->ergebnisMelden(code);
     } else {
         BoxFragen box;
         box.ergebnisMelden(code);
@@ -343,22 +343,22 @@ int Entpacker::Extrakt(const QString& archiv, const QString& ordner)
 
 QString Entpacker::FileInZipName(const QString& archiv, int index)
 {
-    if (namen_.isEmpty()) {
+    if (m_namen.isEmpty()) {
         ExtraktNow(archiv, QString());
-        zuletztGelistet_ = archiv;
+        m_zuletztGelistet = archiv;
     }
-    if (index < 0 || index >= namen_.size())
+    if (index < 0 || index >= m_namen.size())
         return QString();
-    return namen_.at(index);
+    return m_namen.at(index);
 }
 
 bool Entpacker::FileExistInZip(const QString& archiv, const QString& name)
 {
-    if (archiv != zuletztGelistet_ || namen_.isEmpty()) {
+    if (archiv != m_zuletztGelistet || m_namen.isEmpty()) {
         ExtraktNow(archiv, QString());
-        zuletztGelistet_ = archiv;
+        m_zuletztGelistet = archiv;
     }
-    for (const auto& n : namen_)
+    for (const auto& n : m_namen)
         if (n.compare(name, Qt::CaseInsensitive) == 0)
             return true;
     return false;
@@ -366,7 +366,7 @@ bool Entpacker::FileExistInZip(const QString& archiv, const QString& name)
 
 int Entpacker::ExtraktNow(const QString& archiv, const QString& ordner, const QString& einzeln)
 {
-    meldungen_.clear();
+    m_meldungen.clear();
     QStringList namen;
     int code = auflisten(archiv, namen);
     if (code != 0) {
@@ -375,15 +375,15 @@ int Entpacker::ExtraktNow(const QString& archiv, const QString& ordner, const QS
     }
     for (const auto& n : namen) {
         if (!SichererName(n)) {
-            meldungen_ += QStringLiteral("unsafe member refused: ") + n + QLatin1Char('\n');
+            m_meldungen += QStringLiteral("unsafe member refused: ") + n + QLatin1Char('\n');
             melden(UnsichererEintrag);
             return UnsichererEintrag;
         }
     }
     if (ordner.isEmpty()) {
         // Listing: the names table keeps the archive's order, at most MaxNamen - 1 names.
-        namen_ = namen.mid(0, MaxNamen - 1);
-        meldungen_ += QString::number(namen_.size()) + QStringLiteral(" file(s)\n");
+        m_namen = namen.mid(0, MaxNamen - 1);
+        m_meldungen += QString::number(m_namen.size()) + QStringLiteral(" file(s)\n");
         return 0;
     }
 
@@ -400,7 +400,7 @@ int Entpacker::ExtraktNow(const QString& archiv, const QString& ordner, const QS
 
     const QString ziel = ohneSchluss(platform::toSlashes(ordner));
     if (!QDir().mkpath(ziel)) {
-        meldungen_ += QStringLiteral("cannot create ") + ziel + QLatin1Char('\n');
+        m_meldungen += QStringLiteral("cannot create ") + ziel + QLatin1Char('\n');
         melden(50);
         return 50;
     }
@@ -416,13 +416,13 @@ int Entpacker::ExtraktNow(const QString& archiv, const QString& ordner, const QS
     QByteArray roh;
     code = ausfuehren(argumente, roh, passwort);
     const QString ausgabe = nameAusBytes(roh);
-    meldungen_ += ausgabe;
+    m_meldungen += ausgabe;
     if (code != 0 && passwortFehlt(ausgabe))
         code = 82;   // unzip reports a skipped member as a warning only
     if (code == 0) {
         QString fehler;
         if (!schmierordnerOrdnen(QFile::encodeName(tmp.path()), QByteArray(), fehler, code)) {
-            meldungen_ += fehler + QLatin1Char('\n');
+            m_meldungen += fehler + QLatin1Char('\n');
             ProtokollSchreiben(QStringLiteral("Unzip: ") + archiv + QStringLiteral(": ") + fehler, 0);
         }
     }
@@ -430,7 +430,7 @@ int Entpacker::ExtraktNow(const QString& archiv, const QString& ordner, const QS
         // Every listed file must have arrived; anything missing means the run failed.
         for (const auto& n : namen)
             if (!n.endsWith(QLatin1Char('/')) && !QFileInfo::exists(tmp.path() + QLatin1Char('/') + n)) {
-                meldungen_ += QStringLiteral("not unpacked: ") + n + QLatin1Char('\n');
+                m_meldungen += QStringLiteral("not unpacked: ") + n + QLatin1Char('\n');
                 code = passwortFehlt(ausgabe) ? 82 : 2;
                 break;
             }
@@ -478,8 +478,8 @@ int Entpacker::einordnen(const QString& quelle, const QString& ziel, const QStri
                 continue;
             int antwort = ErsetzenNein;
             if (!keineErsetzen) {
-                if (fragen_) {
-                    antwort = fragen_->ersetzen(zielDatei);
+                if (m_fragen) {
+                    antwort = m_fragen->ersetzen(zielDatei);
                 } else {
                     BoxFragen box;
                     antwort = box.ersetzen(zielDatei);

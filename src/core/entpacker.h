@@ -36,8 +36,8 @@ public:
     // fragen == nullptr: message boxes.
     explicit Entpacker(EntpackerFragen* fragen = nullptr);
 
-    void setZipExtension(const QString& ext) { zipExtension_ = ext; }
-    QString ZipExtension() const { return zipExtension_; }
+    void setZipExtension(const QString& ext) { m_zipExtension = ext; }
+    QString ZipExtension() const { return m_zipExtension; }
 
     // Upper-cases member (also the caller's variable) and unpacks only that member, found
     // without regard to case, into ordner keeping its folders. Returns the result code.
@@ -54,8 +54,8 @@ public:
     int ExtraktNow(const QString& archiv, const QString& ordner, const QString& einzeln = QString());
 
     // The program's messages of the last call.
-    QString Meldungstext() const { return meldungen_; }
-    const QStringList& Namen() const { return namen_; }
+    QString Meldungstext() const { return m_meldungen; }
+    const QStringList& Namen() const { return m_namen; }
 
     // The unzip program used (default "unzip" from PATH); for tests.
     static void setUnzipProgramm(const QString& programm);
@@ -69,9 +69,9 @@ private:
     int einordnen(const QString& quelle, const QString& ziel, const QString& nurRelativ);
     void melden(int code);
 
-    EntpackerFragen* fragen_ = nullptr;
-    QString zipExtension_ = QStringLiteral(".ZIP");
-    QStringList namen_;
-    QString zuletztGelistet_;
-    QString meldungen_;
+    EntpackerFragen* m_fragen = nullptr;
+    QString m_zipExtension = QStringLiteral(".ZIP");
+    QStringList m_namen;
+    QString m_zuletztGelistet;
+    QString m_meldungen;
 };

@@ -18,16 +18,16 @@ PlatzhalterStartHauptfenster::~PlatzhalterStartHauptfenster() = default;
 
 void PlatzhalterStartHauptfenster::anlegen()
 {
-    if (fenster_)
+    if (m_fenster)
         return;
-    fenster_ = new QMainWindow;
-    fenster_->setAttribute(Qt::WA_DeleteOnClose);
-    fenster_->setWindowTitle(QStringLiteral("Velmarind"));
-    mdi_ = new QMdiArea(fenster_);
-    fenster_->setCentralWidget(mdi_);
-    fenster_->resize(1024, 720);
+    m_fenster = new QMainWindow;
+    m_fenster->setAttribute(Qt::WA_DeleteOnClose);
+    m_fenster->setWindowTitle(QStringLiteral("Velmarind"));
+    m_mdi = new QMdiArea(m_fenster);
+    m_fenster->setCentralWidget(m_mdi);
+    m_fenster->resize(1024, 720);
     // Closing stands in for the main window's end of the program.
-    QObject::connect(fenster_.data(), &QObject::destroyed, [] {
+    QObject::connect(m_fenster.data(), &QObject::destroyed, [] {
         EingabeBoxEntladen();
         MainParameterSpeichern();
         ProtokollSchreiben(QStringLiteral("ENDE:"), 0);
@@ -45,7 +45,7 @@ void PlatzhalterStartHauptfenster::zeigen()
     if (!pfad.endsWith(QLatin1Char('/')))
         pfad += QLatin1Char('/');
     Spieleordner = pfad;
-    fenster_->show();
+    m_fenster->show();
 }
 
 void PlatzhalterStartHauptfenster::SchaltaufVersion(int modus)
@@ -55,12 +55,12 @@ void PlatzhalterStartHauptfenster::SchaltaufVersion(int modus)
 
 QWidget* PlatzhalterStartHauptfenster::fenster()
 {
-    return fenster_.data();
+    return m_fenster.data();
 }
 
 QMdiArea* PlatzhalterStartHauptfenster::mdiBereich()
 {
-    return mdi_.data();
+    return m_mdi.data();
 }
 
 void PlatzhalterMidi::laden() { aufruf(QStringLiteral("MidiDienst laden")); }

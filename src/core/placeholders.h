@@ -19,8 +19,8 @@ public:
 
 private:
     void anlegen();
-    QPointer<QMainWindow> fenster_;
-    QPointer<QMdiArea> mdi_;
+    QPointer<QMainWindow> m_fenster;
+    QPointer<QMdiArea> m_mdi;
 };
 
 class PlatzhalterMidi final : public StartMidi {

@@ -23,31 +23,31 @@ int px(int twips) { return platform::twipsToPixels(twips); }
 textbox::textbox(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint)
 {
     setFixedSize(px(7560), px(4890));
-    text1_ = new QPlainTextEdit(this);
-    text1_->setGeometry(px(150), px(90), px(7305), px(4275));
-    text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette pal = text1_->palette();
+    m_text1 = new QPlainTextEdit(this);
+    m_text1->setGeometry(px(150), px(90), px(7305), px(4275));
+    m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette pal = m_text1->palette();
     pal.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
-    text1_->setPalette(pal);
-    text1_->installEventFilter(this);
-    text1_->viewport()->installEventFilter(this);
-    text1_->viewport()->setMouseTracking(true);
-    weiter_ = new QPushButton(this);
-    weiter_->setGeometry(px(6330), px(4440), px(1005), px(345));
-    weiter_->setAutoDefault(false);
-    label1_ = new QLabel(this);
-    label1_->setGeometry(px(120), px(4470), px(4575), px(315));
-    connect(weiter_, &QPushButton::clicked, this, [this] {
+    m_text1->setPalette(pal);
+    m_text1->installEventFilter(this);
+    m_text1->viewport()->installEventFilter(this);
+    m_text1->viewport()->setMouseTracking(true);
+    m_weiter = new QPushButton(this);
+    m_weiter->setGeometry(px(6330), px(4440), px(1005), px(345));
+    m_weiter->setAutoDefault(false);
+    m_label1 = new QLabel(this);
+    m_label1->setGeometry(px(120), px(4470), px(4575), px(315));
+    connect(m_weiter, &QPushButton::clicked, this, [this] {
         ergebnisMerken();
         hide();
         done(QDialog::Accepted);
     });
     // Loading: texts, font, placement over the main window.
-    weiter_->setText(texte().translation(32132));
+    m_weiter->setText(texte().translation(32132));
     setWindowTitle(texte().translation(30173));
     texte().ChangeFont(*this);
     UeberFormZentrieren(Hauptfenster(), this);
-    weiter_->setText(texte().translation(30132));
+    m_weiter->setText(texte().translation(30132));
 }
 
 int textbox::gespeicherteLaenge(const QString& text)
@@ -60,69 +60,69 @@ int textbox::gespeicherteLaenge(const QString& text)
 
 void textbox::ergebnisMerken()
 {
-    ergebnis_ = text1_->toPlainText();
-    ergebnis_.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    m_ergebnis = m_text1->toPlainText();
+    m_ergebnis.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
 QString textbox::oeffnen(const QString& text, double limit)
 {
-    QFont f = text1_->font();
+    QFont f = m_text1->font();
     f.setPointSize(11);
-    text1_->setFont(f);
+    m_text1->setFont(f);
     if (limit < 254) {
         // The smaller layout stays for later calls.
-        klein_ = true;
-        text1_->setGeometry(px(150), px(90), px(4800), px(1590));
+        m_klein = true;
+        m_text1->setGeometry(px(150), px(90), px(4800), px(1590));
         setFixedSize(px(5050), px(2400));
-        weiter_->move(px(3750), px(1660));
+        m_weiter->move(px(3750), px(1660));
     }
-    limit_ = platform::roundHalfEven(limit);
-    popUp_ = false;
-    text1_->setReadOnly(false);
+    m_limit = platform::roundHalfEven(limit);
+    m_popUp = false;
+    m_text1->setReadOnly(false);
     QString t = platform::trimBlanks(text);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text1_->setPlainText(t);
-    label1_->clear();
+    m_text1->setPlainText(t);
+    m_label1->clear();
     exec();
-    return ergebnis_;
+    return m_ergebnis;
 }
 
 void textbox::PopUp(const QString& text)
 {
-    popUp_ = true;
-    startGesetzt_ = false;
-    QFont f = text1_->font();
+    m_popUp = true;
+    m_startGesetzt = false;
+    QFont f = m_text1->font();
     f.setPointSize(9);
-    text1_->setFont(f);
-    text1_->setReadOnly(true);
-    if (!klein_)
+    m_text1->setFont(f);
+    m_text1->setReadOnly(true);
+    if (!m_klein)
         setFixedHeight(px(4750));
     QString t = platform::trimBlanks(text);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text1_->setPlainText(t);
+    m_text1->setPlainText(t);
     exec();
-    popUp_ = false;
+    m_popUp = false;
 }
 
 bool textbox::eventFilter(QObject* objekt, QEvent* ereignis)
 {
-    if (objekt == text1_ && ereignis->type() == QEvent::KeyPress && !popUp_) {
+    if (objekt == m_text1 && ereignis->type() == QEvent::KeyPress && !m_popUp) {
         auto* taste = static_cast<QKeyEvent*>(ereignis);
         const QString zeichen = taste->text();
         const bool druckbar = !zeichen.isEmpty() && zeichen.at(0).unicode() >= 32
                               && !(taste->modifiers() & Qt::ControlModifier);
-        if (druckbar && gespeicherteLaenge(text1_->toPlainText()) > limit_) {
+        if (druckbar && gespeicherteLaenge(m_text1->toPlainText()) > m_limit) {
             QApplication::beep();
-            label1_->setText(texte().translation(32172));
+            m_label1->setText(texte().translation(32172));
             return true;
         }
     }
-    if (objekt == text1_->viewport() && ereignis->type() == QEvent::MouseMove && popUp_) {
+    if (objekt == m_text1->viewport() && ereignis->type() == QEvent::MouseMove && m_popUp) {
         const QPoint p = static_cast<QMouseEvent*>(ereignis)->position().toPoint();
-        if (!startGesetzt_) {
-            startGesetzt_ = true;
-            startPunkt_ = p;
-        } else if (std::abs(p.x() - startPunkt_.x()) > px(600) || std::abs(p.y() - startPunkt_.y()) > px(600)) {
+        if (!m_startGesetzt) {
+            m_startGesetzt = true;
+            m_startPunkt = p;
+        } else if (std::abs(p.x() - m_startPunkt.x()) > px(600) || std::abs(p.y() - m_startPunkt.y()) > px(600)) {
             close();
         }
     }

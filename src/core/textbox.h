@@ -22,10 +22,10 @@ public:
     // Bytes the text takes when stored.
     static int gespeicherteLaenge(const QString& text);
 
-    QPlainTextEdit* Text1() const { return text1_; }
-    QPushButton* weiter() const { return weiter_; }
-    QLabel* Label1() const { return label1_; }
-    bool kleinesLayout() const { return klein_; }
+    QPlainTextEdit* Text1() const { return m_text1; }
+    QPushButton* weiter() const { return m_weiter; }
+    QLabel* Label1() const { return m_label1; }
+    bool kleinesLayout() const { return m_klein; }
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
@@ -35,15 +35,15 @@ protected:
 private:
     void ergebnisMerken();
 
-    QPlainTextEdit* text1_ = nullptr;
-    QPushButton* weiter_ = nullptr;
-    QLabel* label1_ = nullptr;
-    QString ergebnis_;
-    int limit_ = 0;
-    bool popUp_ = false;
-    bool klein_ = false;
-    bool startGesetzt_ = false;
-    QPoint startPunkt_;
+    QPlainTextEdit* m_text1 = nullptr;
+    QPushButton* m_weiter = nullptr;
+    QLabel* m_label1 = nullptr;
+    QString m_ergebnis;
+    int m_limit = 0;
+    bool m_popUp = false;
+    bool m_klein = false;
+    bool m_startGesetzt = false;
+    QPoint m_startPunkt;
 };
 
 // The box of the process, loaded on first use; it stays loaded between uses.

@@ -94,51 +94,51 @@ Translation_Class* g_installiert = nullptr;
 // ---------------------------------------------------------------------------------------------
 
 Translation_Class::Translation_Class()
-    : pfad_(platform::programFolder())
-    , appName_(platform::appName())
+    : m_pfad(platform::programFolder())
+    , m_appName(platform::appName())
 {
-    neuFont_ = systemFont_;
-    neueTextGroesse_ = textGroesse_;
+    m_neuFont = m_systemFont;
+    m_neueTextGroesse = m_textGroesse;
     log(QStringLiteral("initialize beendet"));
 }
 
 void Translation_Class::setIsDebug(bool an)
 {
-    isDebug_ = an;
+    m_isDebug = an;
     if (an) {
         // Development: the German master file in the shipped data folder.
-        pfad_ = platform::shippedDataFolder() + QStringLiteral("Daten/");
-        uebersetzungsName_ = QStringLiteral("Translation Deutsch.Dat");
+        m_pfad = platform::shippedDataFolder() + QStringLiteral("Daten/");
+        m_uebersetzungsName = QStringLiteral("Translation Deutsch.Dat");
     }
 }
 
 void Translation_Class::setPfad(const QString& pfad)
 {
-    pfad_ = platform::toSlashes(pfad);
-    if (!pfad_.isEmpty() && !pfad_.endsWith(QLatin1Char('/')))
-        pfad_ += QLatin1Char('/');
+    m_pfad = platform::toSlashes(pfad);
+    if (!m_pfad.isEmpty() && !m_pfad.endsWith(QLatin1Char('/')))
+        m_pfad += QLatin1Char('/');
 }
 
 void Translation_Class::setNeuFont(const QString& font, int groesse)
 {
-    neuFont_ = font;
-    neueTextGroesse_ = groesse;
+    m_neuFont = font;
+    m_neueTextGroesse = groesse;
 }
 
 QString Translation_Class::UebersetzungsDateiPfad() const
 {
-    return platform::resolveCi(pfad_, uebersetzungsName_);
+    return platform::resolveCi(m_pfad, m_uebersetzungsName);
 }
 
 QString Translation_Class::PersoenlicheDateiPfad() const
 {
-    return platform::resolveCi(pfad_, appName_ + kPersoenlichSuffix);
+    return platform::resolveCi(m_pfad, m_appName + kPersoenlichSuffix);
 }
 
 QString Translation_Class::SprachIdDatei() const
 {
-    if (!sprachIdDatei_.isEmpty())
-        return sprachIdDatei_;
+    if (!m_sprachIdDatei.isEmpty())
+        return m_sprachIdDatei;
     return platform::resolveCi(platform::programFolder(), QStringLiteral("Sprache.Id"));
 }
 
@@ -154,23 +154,23 @@ void Translation_Class::Neu_laden()
 
 void Translation_Class::TextTabelleLesen(bool sortieren)
 {
-    infoText_ = QStringLiteral(" --- INFO: --- ");
+    m_infoText = QStringLiteral(" --- INFO: --- ");
     const QString pfad = UebersetzungsDateiPfad();
-    log(QStringLiteral("Orginaldatei: ") + pfad_ + uebersetzungsName_);
+    log(QStringLiteral("Orginaldatei: ") + m_pfad + m_uebersetzungsName);
     QByteArray bytes;
     if (!QFileInfo::exists(pfad) || !lesen(pfad, bytes))
         return;   // the table keeps what it held
     log(QStringLiteral("geöffnet"));
-    textGroesse_ = 11;   // the shipped texts are always shown at 11, whatever header 6 says
+    m_textGroesse = 11;   // the shipped texts are always shown at 11, whatever header 6 says
 
     const QList<QByteArray> zeilen = zeilenAus(bytes);
     const int cs = charsetVorab(zeilen, true);
     if (cs >= 0)
-        systemCharset_ = cs;
+        m_systemCharset = cs;
     if (cs >= 0 && cs != kSymbolCharset)
         platform::setCodePage(platform::codePageForCharset(cs));
 
-    textTabelle_.clear();
+    m_textTabelle.clear();
     for (const QByteArray& roh : zeilen) {
         if (count() >= kMaxEintraege)
             break;
@@ -196,16 +196,16 @@ void Translation_Class::TextTabelleLesen(bool sortieren)
             } else {
                 e.Text = rest;
             }
-            textTabelle_.push_back(std::move(e));
+            m_textTabelle.push_back(std::move(e));
         } else if (nummer >= 1) {
             QString wert = zeile.mid(tab + 1).left(255);
             const int tab2 = wert.indexOf(QLatin1Char('\t'));
             if (tab2 >= 0)
                 wert.truncate(tab2);
-            infoText_ += QStringLiteral("\r\n") + wert;
+            m_infoText += QStringLiteral("\r\n") + wert;
             switch (ganzeZahl(nummer)) {
-            case 1: sprache_ = wert; break;
-            case 5: systemFont_ = wert; break;
+            case 1: m_sprache = wert; break;
+            case 5: m_systemFont = wert; break;
             case 6: break;
             case 7: break;   // taken before decoding
             default: break;
@@ -229,13 +229,13 @@ static void austauschSortieren(std::vector<Eintrag>& liste)
 
 void Translation_Class::NachNummerSortieren()
 {
-    austauschSortieren(textTabelle_);
+    austauschSortieren(m_textTabelle);
 }
 
 void Translation_Class::PersoenlicheSortieren()
 {
     // Bounded by the list's own length, so entries beyond the shipped table's count stay.
-    austauschSortieren(persoenlicheListe_);
+    austauschSortieren(m_persoenlicheListe);
 }
 
 void Translation_Class::PersoenlicheLesen()
@@ -247,13 +247,13 @@ void Translation_Class::PersoenlicheLesen()
         // Older personal files always name the default set (1); that keeps the shipped one.
         const int cs = charsetVorab(zeilen, false);
         if (cs > 1)
-            systemCharset_ = cs;
+            m_systemCharset = cs;
         if (cs > 1 && cs != kSymbolCharset)
             platform::setCodePage(platform::codePageForCharset(cs));
 
-        persoenlicheListe_.clear();
+        m_persoenlicheListe.clear();
         for (const QByteArray& roh : zeilen) {
-            if (static_cast<int>(persoenlicheListe_.size()) >= kMaxEintraege)
+            if (static_cast<int>(m_persoenlicheListe.size()) >= kMaxEintraege)
                 break;
             const QString zeile = platform::fromCodePage(roh);
             if (fuehrendeZahl(zeile) <= 0)
@@ -268,11 +268,11 @@ void Translation_Class::PersoenlicheLesen()
                 if (tab2 >= 0)
                     wert.truncate(tab2);
                 switch (ganzeZahl(nummer)) {
-                case 1: persoenlicheSprache_ = wert; break;
-                case 2: persoenlicheVersion_ = wert; break;
-                case 4: autor_ = wert; break;
-                case 5: neuFont_ = wert; break;
-                case 6: neueTextGroesse_ = ganzeZahl(fuehrendeZahl(wert)); break;
+                case 1: m_persoenlicheSprache = wert; break;
+                case 2: m_persoenlicheVersion = wert; break;
+                case 4: m_autor = wert; break;
+                case 5: m_neuFont = wert; break;
+                case 6: m_neueTextGroesse = ganzeZahl(fuehrendeZahl(wert)); break;
                 case 7: break;   // taken before decoding
                 default: break;
                 }
@@ -283,27 +283,27 @@ void Translation_Class::PersoenlicheLesen()
                 const int tab2 = rest.indexOf(QLatin1Char('\t'));
                 e.Text = tab2 >= 0 ? rest.mid(tab2 + 1) : rest;
                 if (e.Nummer != 0)
-                    persoenlicheListe_.push_back(std::move(e));
+                    m_persoenlicheListe.push_back(std::move(e));
             }
         }
         PersoenlicheSortieren();
     }
     ProzentBerechnen();
-    if (neuFont_.isEmpty()) {
-        neuFont_ = systemFont_;
-        neueTextGroesse_ = textGroesse_;
+    if (m_neuFont.isEmpty()) {
+        m_neuFont = m_systemFont;
+        m_neueTextGroesse = m_textGroesse;
     }
 }
 
 void Translation_Class::ProzentBerechnen()
 {
-    erledigtZahl_ = 0;
+    m_erledigtZahl = 0;
     int imTextbestand = 0;
-    for (const PersoenlicherEintrag& e : persoenlicheListe_) {
+    for (const PersoenlicherEintrag& e : m_persoenlicheListe) {
         if (e.Text.isEmpty())
             continue;
-        ++erledigtZahl_;
-        const bool bekannt = std::any_of(textTabelle_.begin(), textTabelle_.end(),
+        ++m_erledigtZahl;
+        const bool bekannt = std::any_of(m_textTabelle.begin(), m_textTabelle.end(),
                                          [&](const TextEintrag& t) { return t.Nummer == e.Nummer; });
         if (bekannt)
             ++imTextbestand;
@@ -311,20 +311,20 @@ void Translation_Class::ProzentBerechnen()
     if (count() > 1) {
         // Share of the shipped entries translated: a complete list shows 100.
         const int prozent = std::min(100, static_cast<int>(int64_t(imTextbestand) * 100 / count()));
-        prozentText_ = platform::strNumber(prozent) + QLatin1Char('%');
+        m_prozentText = platform::strNumber(prozent) + QLatin1Char('%');
     }
 }
 
 void Translation_Class::CodePageAnwenden(bool protokollieren)
 {
-    if (systemCharset_ == kSymbolCharset)
+    if (m_systemCharset == kSymbolCharset)
         return;
-    const QString seite = platform::codePageForCharset(systemCharset_);
+    const QString seite = platform::codePageForCharset(m_systemCharset);
     const bool anders = seite.compare(platform::codePage(), Qt::CaseInsensitive) != 0;
     if (anders)
         platform::setCodePage(seite);
     if (protokollieren || anders)
-        log(QStringLiteral("Zeichensatz ") + QString::number(systemCharset_) + QStringLiteral(": ") +
+        log(QStringLiteral("Zeichensatz ") + QString::number(m_systemCharset) + QStringLiteral(": ") +
             seite);
 }
 
@@ -332,8 +332,8 @@ bool Translation_Class::PersoenlicheSchreiben(const QString& sprachName)
 {
     PersoenlicheSortieren();
     const QString pfad = PersoenlicheDateiPfad();
-    const QDate datum = heute_.isValid() ? heute_ : QDate::currentDate();
-    const QString version = version_.isEmpty() ? ApiDienst().Version() : version_;
+    const QDate datum = m_heute.isValid() ? m_heute : QDate::currentDate();
+    const QString version = m_version.isEmpty() ? ApiDienst().Version() : m_version;
 
     QString inhalt;
     auto zeile = [&inhalt](int nr, const QString& wert) {
@@ -343,16 +343,16 @@ bool Translation_Class::PersoenlicheSchreiben(const QString& sprachName)
     zeile(1, platform::trimBlanks(sprachName));
     zeile(2, version);
     zeile(3, datum.toString(QStringLiteral("MM-dd-yyyy")));
-    zeile(4, autor_);
-    zeile(5, neuFont_);
-    zeile(6, QString::number(neueTextGroesse_));
+    zeile(4, m_autor);
+    zeile(5, m_neuFont);
+    zeile(6, QString::number(m_neueTextGroesse));
     // The character set in force, so a language outside the default set keeps its code page.
-    zeile(7, QString::number(systemCharset_ > 1 ? systemCharset_ : 1));
-    for (const PersoenlicherEintrag& e : persoenlicheListe_) {
+    zeile(7, QString::number(m_systemCharset > 1 ? m_systemCharset : 1));
+    for (const PersoenlicherEintrag& e : m_persoenlicheListe) {
         if (e.Nummer == 0)
             break;
         int verweis = 0;
-        for (const TextEintrag& t : textTabelle_)
+        for (const TextEintrag& t : m_textTabelle)
             if (t.Nummer == e.Nummer) {
                 verweis = t.Verweis;
                 break;
@@ -371,7 +371,7 @@ bool Translation_Class::PersoenlicheSchreiben(const QString& sprachName)
 
 QString Translation_Class::PersoenlicherText(int nr) const
 {
-    for (const PersoenlicherEintrag& e : persoenlicheListe_)
+    for (const PersoenlicherEintrag& e : m_persoenlicheListe)
         if (e.Nummer == nr)
             return e.Text;
     return QString();
@@ -379,13 +379,13 @@ QString Translation_Class::PersoenlicherText(int nr) const
 
 void Translation_Class::setPersoenlicherText(int nr, const QString& text)
 {
-    for (PersoenlicherEintrag& e : persoenlicheListe_)
+    for (PersoenlicherEintrag& e : m_persoenlicheListe)
         if (e.Nummer == nr) {
             e.Text = text;
             return;
         }
-    if (static_cast<int>(persoenlicheListe_.size()) < kMaxEintraege)
-        persoenlicheListe_.push_back({nr, text});
+    if (static_cast<int>(m_persoenlicheListe.size()) < kMaxEintraege)
+        m_persoenlicheListe.push_back({nr, text});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -404,11 +404,11 @@ QString Translation_Class::translation(int nr, const QString& xy)
     const QString p = TextSuchen(true, nr);
     if (!platform::trimBlanks(p).isEmpty()) {
         text = p;
-        if (withIndex_ == 2)
+        if (m_withIndex == 2)
             text = QString::number(nr) + text;
     } else {
         text = TextSuchen(false, nr);
-        if (withIndex_ == 1 || withIndex_ == 2)
+        if (m_withIndex == 1 || m_withIndex == 2)
             text = QString::number(nr) + text;
     }
     Platzhalter(text, xy);
@@ -419,7 +419,7 @@ QString Translation_Class::TextSuchen(bool persoenlich, int nr)
 {
     const int e = Ersatznummer(nr);
     if (persoenlich) {
-        for (const PersoenlicherEintrag& p : persoenlicheListe_) {
+        for (const PersoenlicherEintrag& p : m_persoenlicheListe) {
             if (p.Nummer == 0)
                 break;
             if (p.Nummer == nr || p.Nummer == e)
@@ -427,13 +427,13 @@ QString Translation_Class::TextSuchen(bool persoenlich, int nr)
         }
         return QString();
     }
-    for (const TextEintrag& t : textTabelle_) {
+    for (const TextEintrag& t : m_textTabelle) {
         if (t.Nummer == 0)
             break;
         if (t.Nummer == nr || t.Nummer == e)
             return t.Text;
     }
-    if (textTabelle_.empty())
+    if (m_textTabelle.empty())
         return QStringLiteral("Err:DateiNotFound");
     FehlendeMerken(nr);
     return QStringLiteral("ERR") + QString::number(nr);
@@ -441,15 +441,15 @@ QString Translation_Class::TextSuchen(bool persoenlich, int nr)
 
 void Translation_Class::FehlendeMerken(int nr)
 {
-    if (fehlendeNummern_.contains(nr) || fehlendeNummern_.size() >= kMaxFehlende)
+    if (m_fehlendeNummern.contains(nr) || m_fehlendeNummern.size() >= kMaxFehlende)
         return;
-    fehlendeNummern_.append(nr);
+    m_fehlendeNummern.append(nr);
 }
 
 void Translation_Class::Platzhalter(QString& text, const QString& xy)
 {
-    if (tiefe_ == 0)
-        ersetzungen_ = 0;
+    if (m_tiefe == 0)
+        m_ersetzungen = 0;
     platzhalterIntern(text, xy);
 }
 
@@ -469,7 +469,7 @@ void Translation_Class::platzhalterIntern(QString& text, const QString& xy)
             return;
         }
         // A placeholder that leads back to itself would never end: cut it off.
-        if (++ersetzungen_ > kMaxErsetzungen || tiefe_ >= kMaxTiefe) {
+        if (++m_ersetzungen > kMaxErsetzungen || m_tiefe >= kMaxTiefe) {
             text = kFehlerKlammer;
             return;
         }
@@ -497,9 +497,9 @@ void Translation_Class::platzhalterIntern(QString& text, const QString& xy)
         } else if (s == QLatin1String("T")) {
             const double v = fuehrendeZahl(e);
             const int nr = v > std::numeric_limits<int>::max() ? 0 : ganzeZahl(v);
-            ++tiefe_;
+            ++m_tiefe;
             ersatz = translation(nr, QString());
-            --tiefe_;
+            --m_tiefe;
         } else {
             ersatz = platform::IniDatei::lesen(SprachIdDatei(), s, e);
         }
@@ -516,15 +516,15 @@ void Translation_Class::ChangeFont(QWidget& form)
                              ? QString::fromLatin1(form.metaObject()->className())
                              : form.objectName();
     log(QStringLiteral("Change Font in ") + name);
-    log(QStringLiteral("Font:") + form.font().family() + QStringLiteral(", ") + neuFont_);
-    if (!neuFont_.isEmpty()) {
+    log(QStringLiteral("Font:") + form.font().family() + QStringLiteral(", ") + m_neuFont);
+    if (!m_neuFont.isEmpty()) {
         QFont f = form.font();
-        f.setFamily(neuFont_);
+        f.setFamily(m_neuFont);
         form.setFont(f);
     }
     // The character set decides the code page of 8-bit texts; a symbol set decodes nothing.
     CodePageAnwenden(false);
-    log(QStringLiteral("nachher Font:") + form.font().family() + QStringLiteral(", ") + neuFont_);
+    log(QStringLiteral("nachher Font:") + form.font().family() + QStringLiteral(", ") + m_neuFont);
 
     // Controls without a font of their own follow the window. Those designed in the old
     // standard font take the language's font; every other font stays, and symbol-font
@@ -532,11 +532,11 @@ void Translation_Class::ChangeFont(QWidget& form)
     for (QWidget* w : form.findChildren<QWidget*>()) {
         if (w->property("zeichensatz").toInt() == kSymbolCharset)
             continue;
-        if (neuFont_.isEmpty() || !w->testAttribute(Qt::WA_SetFont))
+        if (m_neuFont.isEmpty() || !w->testAttribute(Qt::WA_SetFont))
             continue;
         if (w->font().family() == kDesignFont) {
             QFont f = w->font();
-            f.setFamily(neuFont_);
+            f.setFamily(m_neuFont);
             w->setFont(f);
         }
     }

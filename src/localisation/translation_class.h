@@ -39,34 +39,34 @@ public:
     Translation_Class();
 
     // --- steering values -------------------------------------------------------------
-    const QString& Autor() const { return autor_; }
-    void setAutor(const QString& name) { autor_ = name; }
-    bool IsDebug() const { return isDebug_; }
+    const QString& Autor() const { return m_autor; }
+    void setAutor(const QString& name) { m_autor = name; }
+    bool IsDebug() const { return m_isDebug; }
     void setIsDebug(bool an);
-    int WithIndex() const { return withIndex_; }
-    void setWithIndex(int w) { withIndex_ = w; }
-    int ProjectNummer() const { return projectNummer_; }
-    void setProjectNummer(int n) { projectNummer_ = n; }
+    int WithIndex() const { return m_withIndex; }
+    void setWithIndex(int w) { m_withIndex = w; }
+    int ProjectNummer() const { return m_projectNummer; }
+    void setProjectNummer(int n) { m_projectNummer = n; }
     // Folder of both language files, with a trailing '/'.
-    const QString& Pfad() const { return pfad_; }
+    const QString& Pfad() const { return m_pfad; }
     void setPfad(const QString& pfad);
-    const QString& AppName() const { return appName_; }
-    void setAppName(const QString& name) { appName_ = name; }
+    const QString& AppName() const { return m_appName; }
+    void setAppName(const QString& name) { m_appName = name; }
 
     // --- values read from the headers --------------------------------------------------
-    const QString& SystemFont() const { return systemFont_; }
-    int SystemCharset() const { return systemCharset_; }
-    const QString& NeuFont() const { return neuFont_; }
-    int NeueTextGroesse() const { return neueTextGroesse_; }
+    const QString& SystemFont() const { return m_systemFont; }
+    int SystemCharset() const { return m_systemCharset; }
+    const QString& NeuFont() const { return m_neuFont; }
+    int NeueTextGroesse() const { return m_neueTextGroesse; }
     // Font of the new texts as the translator picks it (taken by windows that load later).
     void setNeuFont(const QString& font, int groesse);
-    int TextGroesse() const { return textGroesse_; }
+    int TextGroesse() const { return m_textGroesse; }
     // Language name of the shipped file in upper case.
-    QString AktSprache() const { return sprache_.toUpper(); }
-    const QString& Sprache() const { return sprache_; }
-    const QString& PersoenlicheSprache() const { return persoenlicheSprache_; }
-    const QString& PersoenlicheVersion() const { return persoenlicheVersion_; }
-    const QString& InfoText() const { return infoText_; }
+    QString AktSprache() const { return m_sprache.toUpper(); }
+    const QString& Sprache() const { return m_sprache; }
+    const QString& PersoenlicheSprache() const { return m_persoenlicheSprache; }
+    const QString& PersoenlicheVersion() const { return m_persoenlicheVersion; }
+    const QString& InfoText() const { return m_infoText; }
 
     // --- loading and writing -------------------------------------------------------------
     // Reads both files from Pfad; the code page follows the language's character set.
@@ -92,28 +92,28 @@ public:
     void ChangeFont(QWidget& form);
 
     // --- lists for the translator window -------------------------------------------------
-    const std::vector<TextEintrag>& TextTabelle() const { return textTabelle_; }
-    int count() const { return static_cast<int>(textTabelle_.size()); }
-    std::vector<PersoenlicherEintrag>& PersoenlicheListe() { return persoenlicheListe_; }
-    const std::vector<PersoenlicherEintrag>& PersoenlicheListe() const { return persoenlicheListe_; }
+    const std::vector<TextEintrag>& TextTabelle() const { return m_textTabelle; }
+    int count() const { return static_cast<int>(m_textTabelle.size()); }
+    std::vector<PersoenlicherEintrag>& PersoenlicheListe() { return m_persoenlicheListe; }
+    const std::vector<PersoenlicherEintrag>& PersoenlicheListe() const { return m_persoenlicheListe; }
     // The personal text of nr, or "" (no fall-back number).
     QString PersoenlicherText(int nr) const;
     // Sets (or adds) the personal text of nr; an empty text is stored as given.
     void setPersoenlicherText(int nr, const QString& text);
     void PersoenlicheSortieren();
-    int ErledigtZahl() const { return erledigtZahl_; }
+    int ErledigtZahl() const { return m_erledigtZahl; }
     // " 99%": share of the shipped entries that have a personal text (at most 100).
-    QString ProzentText() const { return prozentText_; }
-    const QVector<int>& FehlendeNummern() const { return fehlendeNummern_; }
+    QString ProzentText() const { return m_prozentText; }
+    const QVector<int>& FehlendeNummern() const { return m_fehlendeNummern; }
 
     // --- test hooks ----------------------------------------------------------------------
     // "Sprache.Id" (default: the program folder's, resolved without regard to case).
-    void setSprachIdDatei(const QString& pfad) { sprachIdDatei_ = pfad; }
+    void setSprachIdDatei(const QString& pfad) { m_sprachIdDatei = pfad; }
     QString SprachIdDatei() const;
     // Date written into the personal file (default: today).
-    void setHeute(const QDate& d) { heute_ = d; }
+    void setHeute(const QDate& d) { m_heute = d; }
     // Program version for the personal file (default: the utility object's Version).
-    void setVersion(const QString& v) { version_ = v; }
+    void setVersion(const QString& v) { m_version = v; }
 
 private:
     QString TextSuchen(bool persoenlich, int nr);
@@ -123,37 +123,37 @@ private:
     QString lookup(int nr, const QString& xy);
     void platzhalterIntern(QString& text, const QString& xy);
 
-    QString autor_;
-    bool isDebug_ = false;
-    int withIndex_ = 0;
-    int projectNummer_ = 0;
-    QString pfad_;
-    QString appName_;
-    QString uebersetzungsName_ = QStringLiteral("Translation.dat");
+    QString m_autor;
+    bool m_isDebug = false;
+    int m_withIndex = 0;
+    int m_projectNummer = 0;
+    QString m_pfad;
+    QString m_appName;
+    QString m_uebersetzungsName = QStringLiteral("Translation.dat");
 
-    QString systemFont_;
-    int systemCharset_ = 0;
-    int textGroesse_ = 0;
-    QString neuFont_;
-    int neueTextGroesse_ = 0;
-    QString sprache_;
-    QString persoenlicheSprache_;
-    QString persoenlicheVersion_;
-    QString infoText_;
+    QString m_systemFont;
+    int m_systemCharset = 0;
+    int m_textGroesse = 0;
+    QString m_neuFont;
+    int m_neueTextGroesse = 0;
+    QString m_sprache;
+    QString m_persoenlicheSprache;
+    QString m_persoenlicheVersion;
+    QString m_infoText;
 
-    std::vector<TextEintrag> textTabelle_;
-    std::vector<PersoenlicherEintrag> persoenlicheListe_;
-    int erledigtZahl_ = 0;
-    QString prozentText_;
-    QVector<int> fehlendeNummern_;
+    std::vector<TextEintrag> m_textTabelle;
+    std::vector<PersoenlicherEintrag> m_persoenlicheListe;
+    int m_erledigtZahl = 0;
+    QString m_prozentText;
+    QVector<int> m_fehlendeNummern;
 
-    QString sprachIdDatei_;
-    QDate heute_;
-    QString version_;
+    QString m_sprachIdDatei;
+    QDate m_heute;
+    QString m_version;
 
     // Expansion guard across nested [T:n] lookups.
-    int tiefe_ = 0;
-    int ersetzungen_ = 0;
+    int m_tiefe = 0;
+    int m_ersetzungen = 0;
 };
 
 // The one localisation object of the process. A default (unloaded) instance is created on first

@@ -22,29 +22,29 @@ public:
     NurDateirechte()
     {
         if (::geteuid() != 0) {
-            wirksam_ = true;
+            m_wirksam = true;
             return;
         }
-        if (::syscall(SYS_capget, &kopf_, alt_) != 0)
+        if (::syscall(SYS_capget, &m_kopf, m_alt) != 0)
             return;
-        __user_cap_data_struct neu[2] = {alt_[0], alt_[1]};
+        __user_cap_data_struct neu[2] = {m_alt[0], m_alt[1]};
         neu[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        wirksam_ = gesenkt_ = ::syscall(SYS_capset, &kopf_, neu) == 0;
+        m_wirksam = m_gesenkt = ::syscall(SYS_capset, &m_kopf, neu) == 0;
     }
     ~NurDateirechte()
     {
-        if (gesenkt_)
-            ::syscall(SYS_capset, &kopf_, alt_);
+        if (m_gesenkt)
+            ::syscall(SYS_capset, &m_kopf, m_alt);
     }
     NurDateirechte(const NurDateirechte&) = delete;
     NurDateirechte& operator=(const NurDateirechte&) = delete;
-    bool wirksam() const { return wirksam_; }
+    bool wirksam() const { return m_wirksam; }
 
 private:
-    __user_cap_header_struct kopf_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct alt_[2]{};
-    bool gesenkt_ = false;
-    bool wirksam_ = false;
+    __user_cap_header_struct m_kopf{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_alt[2]{};
+    bool m_gesenkt = false;
+    bool m_wirksam = false;
 };
 
 } // namespace

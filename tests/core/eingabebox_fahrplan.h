@@ -13,50 +13,50 @@ namespace testhilfe {
 
 class Fahrplan : public QObject {
 public:
-    explicit Fahrplan(QWidget* dialog) : dialog_(dialog)
+    explicit Fahrplan(QWidget* dialog) : m_dialog(dialog)
     {
-        timer_.setInterval(2);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
-        timer_.start();
+        m_timer.setInterval(2);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+        m_timer.start();
     }
-    void dann(std::function<void()> schritt) { schritte_.push_back(std::move(schritt)); }
-    int gezeigt() const { return gezeigt_; }
-    bool fertig() const { return schritte_.empty(); }
+    void dann(std::function<void()> schritt) { m_schritte.push_back(std::move(schritt)); }
+    int gezeigt() const { return m_gezeigt; }
+    bool fertig() const { return m_schritte.empty(); }
 
 private:
     void tick()
     {
-        if (!dialog_)
+        if (!m_dialog)
             return;
-        if (warten_) {
-            if (!dialog_->isVisible())
-                warten_ = false;
+        if (m_warten) {
+            if (!m_dialog->isVisible())
+                m_warten = false;
             return;
         }
-        if (dialog_->isVisible()) {
-            ++gezeigt_;
-            warten_ = true;
-            if (schritte_.empty()) {
-                dialog_->close();   // an unexpected showing: close it so the test cannot hang
-                if (!dialog_->isVisible())
-                    warten_ = false;
+        if (m_dialog->isVisible()) {
+            ++m_gezeigt;
+            m_warten = true;
+            if (m_schritte.empty()) {
+                m_dialog->close();   // an unexpected showing: close it so the test cannot hang
+                if (!m_dialog->isVisible())
+                    m_warten = false;
                 return;
             }
-            auto s = std::move(schritte_.front());
-            schritte_.erase(schritte_.begin());
+            auto s = std::move(m_schritte.front());
+            m_schritte.erase(m_schritte.begin());
             s();
             // The step closed the dialog synchronously; its next showing may come before this
             // timer runs again.
-            if (dialog_ && !dialog_->isVisible())
-                warten_ = false;
+            if (m_dialog && !m_dialog->isVisible())
+                m_warten = false;
         }
     }
 
-    QPointer<QWidget> dialog_;
-    QTimer timer_;
-    std::vector<std::function<void()>> schritte_;
-    bool warten_ = false;
-    int gezeigt_ = 0;
+    QPointer<QWidget> m_dialog;
+    QTimer m_timer;
+    std::vector<std::function<void()>> m_schritte;
+    bool m_warten = false;
+    int m_gezeigt = 0;
 };
 
 inline void taste(QWidget* w, int key, const QString& text = QString(), Qt::KeyboardModifiers mod = Qt::NoModifier)
