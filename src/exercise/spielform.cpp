@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QScrollBar>
@@ -316,7 +317,17 @@ void Spielform::zeigen()
     if (m_mdi)
         m_mdi->raise();
     show();
-    if (!m_mdi) {
+    if (m_mdi) {
+        // Hidden and shown again while it stays the area's active child, the sub-window reports
+        // no activation: the field makes itself active and reports, so the main window always
+        // follows the field the pupil sees.
+        if (QMdiArea* bereich = m_mdi->mdiArea()) {
+            if (bereich->activeSubWindow() != m_mdi)
+                bereich->setActiveSubWindow(m_mdi);
+            if (bereich->activeSubWindow() == m_mdi)
+                aktiviert();
+        }
+    } else {
         activateWindow();
         // Offscreen and under some window managers no activation event follows.
         aktiviert();

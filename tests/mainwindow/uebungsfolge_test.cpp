@@ -1,0 +1,166 @@
+// A pupil's session through the real main window and the real exercise field: two exercises in
+// a row, each ended with the field's close box, with the toolbar and the menus following what
+// the pupil sees. Also where the windows of the road appear.
+#include "../neue_installation.h"
+
+#include "core/apiclass.h"
+#include "core/dienste.h"
+#include "core/pfade.h"
+#include "core/programmmodus.h"
+#include "core/protokoll.h"
+#include "exercise/bilder.h"
+#include "exercise/spielende.h"
+#include "exercise/spielfeld.h"
+#include "exercise/spielform.h"
+#include "localisation/lokalisierung.h"
+#include "localisation/translation_class.h"
+#include "mainwindow/mdi.h"
+#include "mainwindow/uebungsfeldzugang.h"
+#include "midi/midiclaas.h"
+#include "platform/midi/midioutput.h"
+#include "platform/midi/recordingmidisystem.h"
+#include "platform/paths.h"
+#include "platform/units.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Uebungsfolge : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        programm = neueinstallation::einrichten(tmp.path());
+        ProgrammPfad = programm;
+        ProtokollStufe = 0;
+        ProgrammModus = 2;
+        ProgrammStart = true;
+        api = std::make_unique<ApiClass>();
+        setApiDienst(api.get());
+        // No film: the end window closes after its short pause.
+        api->IniSchreiben(QString(), QStringLiteral("ProgrammParameter"), QStringLiteral("FilmeZeigen"),
+                          QStringLiteral("0"));
+        lokalisierung = std::make_unique<Lokalisierung>();
+        lokalisierung->laden();
+        lokalisierung->einrichten(2, platform::resolveCi(programm, QStringLiteral("Daten")) + QLatin1Char('/'), 0);
+        lokalisierung->TexteUebersetzen();
+        bilder.ladenAusProgrammOrdner();
+        setBilderDienst(&bilder);
+
+        midi = std::make_unique<MidiClaas>(system, [](const QString&, int) {});
+        midi->outputControl().setManualClock(true);
+        setMidiDienst(midi.get());
+        midi->Midiport_Auf();
+
+        MdiDienste d;
+        d.midi = midi.get();
+        d.passwortOk = [] { return true; };
+        fenster = std::make_unique<mdi>(d);
+        fenster->laden();
+        fenster->resize(900, 700);
+        fenster->show();
+        fenster->activateWindow();
+        QApplication::setActiveWindow(fenster.get());
+        QCoreApplication::processEvents();
+        ProgrammStart = false;
+    }
+
+    void TearDown() override
+    {
+        fenster.reset();
+        setMidiDienst(nullptr);
+        midi.reset();
+        setBilderDienst(nullptr);
+        lokalisierung.reset();
+        setApiDienst(nullptr);
+        platform::setProgramFolder(QString());
+        platform::setSettingsFolder(QString());
+        ProgrammStart = false;
+    }
+
+    Spielform* form() const
+    {
+        SpielformZugang* z = fenster->spielformZugang();
+        return z ? z->vorhanden() : nullptr;
+    }
+
+    QMdiSubWindow* feldFenster() const
+    {
+        Spielform* f = form();
+        return f ? qobject_cast<QMdiSubWindow*>(f->parentWidget()) : nullptr;
+    }
+
+    // The toolbar and the menus of a running exercise (window 2; start already pressed).
+    void spielZustandPruefen(const char* wann)
+    {
+        SCOPED_TRACE(wann);
+        mdi& w = *fenster;
+        ASSERT_NE(form(), nullptr);
+        EXPECT_EQ(form()->feld().AktuellerSpielMode, ModusNachspielen);
+        EXPECT_TRUE(form()->isVisible()) << "the pupil sees the field";
+        EXPECT_EQ(w.AktivesFenster(), 2);
+        for (int k : {0, 6, 7, 8, 9, 20})
+            EXPECT_TRUE(w.ToolButton(k)->isEnabled()) << "button " << k;
+        for (int k : {1, 2, 3, 5, 10, 21})
+            EXPECT_FALSE(w.ToolButton(k)->isEnabled()) << "button " << k;
+        EXPECT_FALSE(w.menue(QStringLiteral("start"))->isEnabled());
+        EXPECT_TRUE(w.menue(QStringLiteral("ende"))->isEnabled());
+    }
+
+    // Closed with the field's close box: the end window comes and goes, the main window is idle.
+    void mitSchliessfeldBeenden()
+    {
+        ASSERT_NE(feldFenster(), nullptr);
+        feldFenster()->close();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form()->feld().AktuellerSpielMode, ModusLeer);
+        EXPECT_FALSE(form()->isVisible());
+        EXPECT_EQ(fenster->AktivesFenster(), 0);
+        EXPECT_TRUE(fenster->ToolButton(1)->isEnabled());
+        EXPECT_FALSE(fenster->ToolButton(6)->isEnabled());
+    }
+
+    QTemporaryDir tmp;
+    QString programm;
+    std::unique_ptr<ApiClass> api;
+    std::unique_ptr<Lokalisierung> lokalisierung;
+    Bilder bilder;
+    platform::midi::RecordingMidiSystem system{QStringList{}, QStringList{}};
+    std::unique_ptr<MidiClaas> midi;
+    std::unique_ptr<mdi> fenster;
+};
+
+TEST_F(Uebungsfolge, SecondExerciseRunsWithTheToolbarOfAnExercise)
+{
+    mdi& w = *fenster;
+    ASSERT_FALSE(w.AktSpielDatei().isEmpty()) << "a new installation has a current exercise";
+
+    w.ToolButton_Click(1);
+    QCoreApplication::processEvents();
+    spielZustandPruefen("first exercise");
+    mitSchliessfeldBeenden();
+
+    w.ToolButton_Click(1);
+    QCoreApplication::processEvents();
+    spielZustandPruefen("second exercise");
+    // The close command of the toolbar ends the exercise, not the program.
+    w.ToolButton_Click(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form()->feld().AktuellerSpielMode, ModusLeer);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.AktivesFenster(), 0);
+
+    w.ToolButton_Click(1);
+    QCoreApplication::processEvents();
+    spielZustandPruefen("third exercise");
+}
+
+} // namespace
