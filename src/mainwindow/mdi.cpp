@@ -134,7 +134,7 @@ mdi::mdi(const Dienste& dienste, QWidget* parent)
             d.uhr = m_dienste.feldUhr;
             d.midi = m_feldMidi.get();
             return d;
-        });
+        }, m_dienste.beschreibungsBox);
         m_dienste.uebungsfeld = m_spielform.get();
     }
     m_werkzeug = std::make_unique<Werkzeugleistenanbindung>(*this);

@@ -8,6 +8,7 @@
 #include "core/pfade.h"
 #include "core/programmmodus.h"
 #include "core/protokoll.h"
+#include "core/textbox.h"
 #include "exercise/bilder.h"
 #include "exercise/spielende.h"
 #include "exercise/spielfeld.h"
@@ -26,7 +27,10 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -71,6 +75,15 @@ protected:
         QApplication::setActiveWindow(fenster.get());
         QCoreApplication::processEvents();
         ProgrammStart = false;
+
+        // The pupil reads the description box and goes on.
+        QObject::connect(&leser, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<textbox*>(QApplication::activeModalWidget())) {
+                beschreibungen << box->Text1()->toPlainText();
+                box->weiter()->click();
+            }
+        });
+        leser.start(20);
     }
 
     void TearDown() override
@@ -136,6 +149,8 @@ protected:
     platform::midi::RecordingMidiSystem system{QStringList{}, QStringList{}};
     std::unique_ptr<MidiClaas> midi;
     std::unique_ptr<mdi> fenster;
+    QTimer leser;
+    QStringList beschreibungen;
 };
 
 TEST_F(Uebungsfolge, SecondExerciseRunsWithTheToolbarOfAnExercise)
@@ -146,6 +161,10 @@ TEST_F(Uebungsfolge, SecondExerciseRunsWithTheToolbarOfAnExercise)
     w.ToolButton_Click(1);
     QCoreApplication::processEvents();
     spielZustandPruefen("first exercise");
+    // The first exercise of the field shows its description once.
+    ASSERT_EQ(beschreibungen.size(), 1);
+    EXPECT_EQ(beschreibungen[0], form()->feld().AktSpiel.beschreibung().trimmed());
+    EXPECT_FALSE(beschreibungen[0].isEmpty());
     mitSchliessfeldBeenden();
 
     w.ToolButton_Click(1);
@@ -161,6 +180,7 @@ TEST_F(Uebungsfolge, SecondExerciseRunsWithTheToolbarOfAnExercise)
     w.ToolButton_Click(1);
     QCoreApplication::processEvents();
     spielZustandPruefen("third exercise");
+    EXPECT_EQ(beschreibungen.size(), 1);
 }
 
 } // namespace
