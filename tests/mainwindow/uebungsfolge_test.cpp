@@ -5,6 +5,7 @@
 
 #include "core/apiclass.h"
 #include "core/dienste.h"
+#include "core/kurzbox.h"
 #include "core/pfade.h"
 #include "core/programmmodus.h"
 #include "core/protokoll.h"
@@ -36,6 +37,18 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Where a window was last while it was visible (the end window waits without events).
+struct Lage : QObject {
+    QRect gesehen;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = static_cast<QWidget*>(o);
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show) && w->isVisible())
+            gesehen = w->geometry();
+        return false;
+    }
+};
 
 class Uebungsfolge : public ::testing::Test {
 protected:
@@ -84,6 +97,7 @@ protected:
             }
         });
         leser.start(20);
+        Kurzbox().setBereich(fenster->bereich());
     }
 
     void TearDown() override
@@ -151,7 +165,47 @@ protected:
     std::unique_ptr<mdi> fenster;
     QTimer leser;
     QStringList beschreibungen;
+    Lage endeGesehen;
 };
+
+// Centre of a child of the MDI area, in the area's viewport, and the viewport's own centre.
+void mittigPruefen(const QRect& kind, QMdiArea* bereich, const char* was)
+{
+    const QPoint mitte = bereich->viewport()->rect().center();
+    EXPECT_NEAR(kind.center().x(), mitte.x(), 2) << was;
+    EXPECT_NEAR(kind.center().y(), mitte.y(), 2) << was;
+}
+
+TEST_F(Uebungsfolge, WindowsOfTheRoadAppearWhereThePupilLooks)
+{
+    mdi& w = *fenster;
+    w.ToolButton_Click(1);
+    QCoreApplication::processEvents();
+    QMdiSubWindow* feld = feldFenster();
+    ASSERT_NE(feld, nullptr);
+    mittigPruefen(feld->geometry(), w.bereich(), "exercise field");
+    // The start notice lies over the field that opened after it.
+    ASSERT_TRUE(Kurzbox().isVisible());
+    QWidget* oben = w.bereich()->childAt(Kurzbox().geometry().center());
+    EXPECT_TRUE(oben == &Kurzbox() || Kurzbox().isAncestorOf(oben));
+
+    w.ToolButton_Click(8);
+    EXPECT_TRUE(w.ToolButton(8)->isChecked());
+    form()->spielende();
+    ASSERT_NE(form()->spielendeFenster(), nullptr);
+    form()->spielendeFenster()->installEventFilter(&endeGesehen);
+    feld->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.ToolButton(8)->isChecked()) << "listen is drawn up once the exercise ended";
+    // The end window was a child window of the main window, centred in it.
+    QMdiSubWindow* ende = form()->spielendeFenster();
+    ASSERT_NE(ende, nullptr);
+    EXPECT_TRUE(w.bereich()->subWindowList().contains(ende));
+    EXPECT_TRUE(qobject_cast<Spielende*>(ende->widget()));
+    ASSERT_TRUE(endeGesehen.gesehen.isValid()) << "the end window was shown";
+    mittigPruefen(endeGesehen.gesehen, w.bereich(), "end window");
+    EXPECT_FALSE(ende->isVisible());
+}
 
 TEST_F(Uebungsfolge, SecondExerciseRunsWithTheToolbarOfAnExercise)
 {
