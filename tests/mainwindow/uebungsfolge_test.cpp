@@ -237,4 +237,19 @@ TEST_F(Uebungsfolge, SecondExerciseRunsWithTheToolbarOfAnExercise)
     EXPECT_EQ(beschreibungen.size(), 1);
 }
 
+TEST_F(Uebungsfolge, MenuItemAndToolbarButtonOfOneCommandShareTheirText)
+{
+    mdi& w = *fenster;
+    w.SchaltaufVersion(2);   // as the start-up ends: the texts of window 0 apply
+    const std::pair<const char*, int> zwillinge[] = {{"quiz", 1},         {"train", 2},   {"drummer", 3},
+                                                     {"laden", 10},       {"cloose", 13}, {"sonst", 15},
+                                                     {"arriange", 16},    {"hilfe", 18},  {"highscore", 19},
+                                                     {"hoehle", 21},      {"anzeigeVelo", 22}, {"pruefung", 23}};
+    for (const auto& [menue, knopf] : zwillinge) {
+        const QString text = w.menue(QString::fromLatin1(menue))->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+        EXPECT_FALSE(text.isEmpty()) << menue;
+        EXPECT_EQ(w.ToolButton(knopf)->toolTip(), text) << menue << " / button " << knopf;
+    }
+}
+
 } // namespace
