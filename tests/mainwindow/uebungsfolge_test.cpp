@@ -252,4 +252,35 @@ TEST_F(Uebungsfolge, MenuItemAndToolbarButtonOfOneCommandShareTheirText)
     }
 }
 
+// "Beenden" in the File menu is the close command of the active window: during an exercise it
+// ends the exercise; with no child window left it ends the program. Closing the main window
+// itself ends the exercise first and then the program.
+TEST_F(Uebungsfolge, EndMenuEndsTheExerciseThenTheProgram)
+{
+    mdi& w = *fenster;
+    w.ToolButton_Click(1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.AktivesFenster(), 2);
+    w.menue(QStringLiteral("ende"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form()->feld().AktuellerSpielMode, ModusLeer);
+    EXPECT_FALSE(w.beendet());
+    EXPECT_TRUE(w.isVisible());
+    w.menue(QStringLiteral("ende"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.beendet());
+}
+
+TEST_F(Uebungsfolge, ClosingTheMainWindowDuringAnExerciseEndsBoth)
+{
+    mdi& w = *fenster;
+    w.ToolButton_Click(1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.AktivesFenster(), 2);
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(form()->feld().AktuellerSpielMode, ModusLeer);
+    EXPECT_FALSE(form()->isVisible());
+    EXPECT_TRUE(w.beendet());
+}
+
 } // namespace
