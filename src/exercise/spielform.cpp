@@ -166,11 +166,14 @@ Spielende* Spielform::spielende()
     QMdiArea* bereich = m_mdi ? m_mdi->mdiArea() : nullptr;
     if (bereich && !m_endeFenster && !ende.parentWidget()) {
         // A child window of the main window without close box; its frame shows and hides with it.
+        // The window keeps its designed size inside the frame.
+        ende.setMinimumSize(ende.size());
         auto* rahmen = new EndeRahmen;
         rahmen->setWidget(&ende);
         m_endeFenster = bereich->addSubWindow(rahmen, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         m_endeFenster->setObjectName(QStringLiteral("SpielendeFenster"));
         m_endeFenster->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_endeFenster->adjustSize();
         m_endeFenster->hide();
         ende.installEventFilter(this);
     }

@@ -26,6 +26,7 @@ QLocale sprachLocale(const QString& sprachName)
 QString QtUebersetzungLaden(const QString& sprachName, const QString& ordner)
 {
     static QPointer<QTranslator> geladen;
+    static const QLocale vorher = QLocale();
     auto* app = QCoreApplication::instance();
     if (!app)
         return QString();
@@ -33,6 +34,7 @@ QString QtUebersetzungLaden(const QString& sprachName, const QString& ordner)
         QCoreApplication::removeTranslator(geladen);
         delete geladen.data();
     }
+    QLocale::setDefault(vorher);
     const QLocale locale = sprachLocale(sprachName);
     if (locale.language() == QLocale::C || locale.language() == QLocale::English)
         return QString();
@@ -46,6 +48,8 @@ QString QtUebersetzungLaden(const QString& sprachName, const QString& ordner)
     }
     QCoreApplication::installTranslator(uebersetzer);
     geladen = uebersetzer;
+    // Dates and sizes in Qt's dialogs follow the same language.
+    QLocale::setDefault(locale);
     const QString code = QLocale::languageToCode(locale.language());
     ProtokollSchreiben(QStringLiteral("Qt-Übersetzung ") + code, 0);
     return code;

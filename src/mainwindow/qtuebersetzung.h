@@ -1,7 +1,7 @@
 #pragma once
 // Qt's own texts (file dialog, message-box buttons, context menus) in the language of the
 // program's language file: Qt's translation catalogue of that language is installed once the
-// language file is read.
+// language file is read, and the language becomes the default locale (dates in the file dialog).
 #include <QLocale>
 #include <QString>
 

@@ -30,12 +30,15 @@ TEST(QtUebersetzung, LanguageNamesOfTheLanguageFile)
 TEST(QtUebersetzung, GermanLanguageFileGivesGermanButtonsAndAnUnknownOneQtsEnglish)
 {
     ASSERT_EQ(abbrechenText(), "Cancel");
+    const QLocale::Language vorher = QLocale().language();
     EXPECT_EQ(QtUebersetzungLaden(QStringLiteral("Deutsch")), "de");
     EXPECT_EQ(abbrechenText(), "Abbrechen");
+    EXPECT_EQ(QLocale().language(), QLocale::German);
     // Loading again replaces the catalogue; a language without one leaves Qt's English.
     EXPECT_EQ(QtUebersetzungLaden(QStringLiteral("Deutsch")), "de");
     EXPECT_EQ(QtUebersetzungLaden(QStringLiteral("Klingonisch")), "");
     EXPECT_EQ(abbrechenText(), "Cancel");
+    EXPECT_EQ(QLocale().language(), vorher);
     QTemporaryDir leer;
     EXPECT_EQ(QtUebersetzungLaden(QStringLiteral("Deutsch"), leer.path()), "");
     EXPECT_EQ(abbrechenText(), "Cancel");

@@ -201,7 +201,9 @@ TEST_F(Uebungsfolge, WindowsOfTheRoadAppearWhereThePupilLooks)
     QMdiSubWindow* ende = form()->spielendeFenster();
     ASSERT_NE(ende, nullptr);
     EXPECT_TRUE(w.bereich()->subWindowList().contains(ende));
-    EXPECT_TRUE(qobject_cast<Spielende*>(ende->widget()));
+    ASSERT_TRUE(qobject_cast<Spielende*>(ende->widget()));
+    EXPECT_EQ(ende->widget()->size(), QSize(platform::twipsToPixels(7410), platform::twipsToPixels(4530)))
+        << "the frame holds the whole end window";
     ASSERT_TRUE(endeGesehen.gesehen.isValid()) << "the end window was shown";
     mittigPruefen(endeGesehen.gesehen, w.bereich(), "end window");
     EXPECT_FALSE(ende->isVisible());
