@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -37,18 +38,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Where a window was last while it was visible (the end window waits without events).
-struct Lage : QObject {
-    QRect gesehen;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        auto* w = static_cast<QWidget*>(o);
-        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show) && w->isVisible())
-            gesehen = w->geometry();
-        return false;
-    }
-};
 
 class Uebungsfolge : public ::testing::Test {
 protected:
@@ -148,6 +137,8 @@ protected:
         ASSERT_NE(feldFenster(), nullptr);
         feldFenster()->close();
         QCoreApplication::processEvents();
+        // The pupil waits for the end window to go.
+        form()->spielende()->pauseVorbei();
         EXPECT_EQ(form()->feld().AktuellerSpielMode, ModusLeer);
         EXPECT_FALSE(form()->isVisible());
         EXPECT_EQ(fenster->AktivesFenster(), 0);
@@ -165,7 +156,6 @@ protected:
     std::unique_ptr<mdi> fenster;
     QTimer leser;
     QStringList beschreibungen;
-    Lage endeGesehen;
 };
 
 // Centre of a child of the MDI area, in the area's viewport, and the viewport's own centre.
@@ -191,9 +181,6 @@ TEST_F(Uebungsfolge, WindowsOfTheRoadAppearWhereThePupilLooks)
 
     w.ToolButton_Click(8);
     EXPECT_TRUE(w.ToolButton(8)->isChecked());
-    form()->spielende();
-    ASSERT_NE(form()->spielendeFenster(), nullptr);
-    form()->spielendeFenster()->installEventFilter(&endeGesehen);
     feld->close();
     QCoreApplication::processEvents();
     EXPECT_FALSE(w.ToolButton(8)->isChecked()) << "listen is drawn up once the exercise ended";
@@ -204,9 +191,10 @@ TEST_F(Uebungsfolge, WindowsOfTheRoadAppearWhereThePupilLooks)
     ASSERT_TRUE(qobject_cast<Spielende*>(ende->widget()));
     EXPECT_EQ(ende->widget()->size(), QSize(platform::twipsToPixels(7410), platform::twipsToPixels(4530)))
         << "the frame holds the whole end window";
-    ASSERT_TRUE(endeGesehen.gesehen.isValid()) << "the end window was shown";
-    mittigPruefen(endeGesehen.gesehen, w.bereich(), "end window");
-    EXPECT_FALSE(ende->isVisible());
+    ASSERT_TRUE(ende->isVisible());
+    mittigPruefen(ende->geometry(), w.bereich(), "end window");
+    static_cast<Spielende*>(ende->widget())->pauseVorbei();
+    EXPECT_FALSE(ende->isVisible()) << "the frame goes with the end window";
 }
 
 TEST_F(Uebungsfolge, SecondExerciseRunsWithTheToolbarOfAnExercise)
@@ -237,6 +225,36 @@ TEST_F(Uebungsfolge, SecondExerciseRunsWithTheToolbarOfAnExercise)
     QCoreApplication::processEvents();
     spielZustandPruefen("third exercise");
     EXPECT_EQ(beschreibungen.size(), 1);
+}
+
+// An exercise of four bars ends at once with a notice and no end window: the field was shown
+// and hidden again while it stayed the area's active child. The next exercise still reports.
+TEST_F(Uebungsfolge, ExerciseAfterOneCutShortRunsWithTheToolbarOfAnExercise)
+{
+    mdi& w = *fenster;
+    const QString normal = w.AktSpielDatei();
+    QFile quelle(platform::resolveCi(Spieleordner, normal));
+    ASSERT_TRUE(quelle.open(QIODevice::ReadOnly));
+    QByteArray satz = quelle.readAll();
+    ASSERT_EQ(satz.size(), 16000);
+    satz.replace(5 * 150, 150, QByteArray(150, '\0'));   // bar entry 5 empty: four bars left
+    QFile kurz(Spieleordner + QStringLiteral("Kurz.VL1"));
+    ASSERT_TRUE(kurz.open(QIODevice::WriteOnly));
+    kurz.write(satz);
+    kurz.close();
+
+    w.setAktSpielDatei(QStringLiteral("Kurz.VL1"));
+    w.ToolButton_Click(1);
+    QCoreApplication::processEvents();
+    ASSERT_NE(form(), nullptr);
+    EXPECT_EQ(form()->feld().AktuellerSpielMode, ModusLeer);
+    EXPECT_FALSE(form()->isVisible());
+    EXPECT_EQ(w.AktivesFenster(), 0);
+
+    w.setAktSpielDatei(normal);
+    w.ToolButton_Click(1);
+    QCoreApplication::processEvents();
+    spielZustandPruefen("exercise after the short one");
 }
 
 TEST_F(Uebungsfolge, MenuItemAndToolbarButtonOfOneCommandShareTheirText)
