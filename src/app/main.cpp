@@ -4,7 +4,9 @@
 #include "core/textdienst.h"
 #include "exercise/bilder.h"
 #include "localisation/lokalisierung.h"
+#include "localisation/translation_class.h"
 #include "mainwindow/hauptfensterstart.h"
+#include "mainwindow/qtuebersetzung.h"
 #include "midi/midiclaas.h"
 
 #include <QApplication>
@@ -43,6 +45,25 @@ private:
     Bilder bilder_;
 };
 
+// The language files, and Qt's own dialogs in the same language once they are read.
+class SprachStart final : public StartLokalisierung {
+public:
+    explicit SprachStart(Lokalisierung& lokalisierung) : lokalisierung_(lokalisierung) {}
+    void laden() override { lokalisierung_.laden(); }
+    void einrichten(int projectNummer, const QString& pfad, int withIndex) override
+    {
+        lokalisierung_.einrichten(projectNummer, pfad, withIndex);
+    }
+    void TexteUebersetzen() override
+    {
+        lokalisierung_.TexteUebersetzen();
+        QtUebersetzungLaden(t_call().Sprache());
+    }
+
+private:
+    Lokalisierung& lokalisierung_;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -52,12 +73,13 @@ int main(int argc, char** argv)
 
     MidiStart midi;
     Lokalisierung lokalisierung;
+    SprachStart sprache(lokalisierung);
     BilderStart bilder;
     HauptfensterStart hauptfenster;
     StartDienste dienste;
     dienste.hauptfenster = &hauptfenster;
     dienste.midi = &midi;
-    dienste.lokalisierung = &lokalisierung;
+    dienste.lokalisierung = &sprache;
     dienste.bilder = &bilder;
     setStartDienste(dienste);
 

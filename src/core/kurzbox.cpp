@@ -92,8 +92,9 @@ void kurzbox::laden()
     texte().ChangeFont(*this);
     caption_->setText(texte().translation(20012));
     QMdiArea* bereich = bereich_ ? bereich_.data() : HauptfensterMdi();
-    if (bereich && parentWidget() != bereich->viewport()) {
-        setParent(bereich->viewport());
+    // Over the area, not inside its viewport: a child window raised later stays below it.
+    if (bereich && parentWidget() != bereich) {
+        setParent(bereich);
         bereich->viewport()->installEventFilter(this);
     } else if (!bereich && !parentWidget()) {
         setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
@@ -112,11 +113,12 @@ void kurzbox::platzieren()
     QWidget* p = parentWidget();
     if (!p)
         return;
-    const QSize innen = p->size();
+    auto* bereich = qobject_cast<QMdiArea*>(p);
+    const QRect innen = bereich ? bereich->viewport()->geometry() : p->rect();
     // Centred in the client area (halves to even, never negative).
     const int x = std::max(0, static_cast<int>(platform::roundHalfEven((innen.width() - width()) / 2.0)));
     const int y = std::max(0, static_cast<int>(platform::roundHalfEven((innen.height() - height()) / 2.0)));
-    move(x, y);
+    move(innen.x() + x, innen.y() + y);
 }
 
 void kurzbox::start(const QString& titel, const QString& text, int symbol, double sekunden)
@@ -164,7 +166,9 @@ void kurzbox::entladen()
 
 bool kurzbox::eventFilter(QObject* objekt, QEvent* ereignis)
 {
-    if (ereignis->type() == QEvent::Resize && objekt == parentWidget() && offen_)
+    auto* bereich = qobject_cast<QMdiArea*>(parentWidget());
+    const bool flaeche = objekt == parentWidget() || (bereich && objekt == bereich->viewport());
+    if (ereignis->type() == QEvent::Resize && flaeche && offen_)
         platzieren();
     return QFrame::eventFilter(objekt, ereignis);
 }

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 
 #include <chrono>
@@ -184,7 +186,10 @@ void Spielende::showEvent(QShowEvent* ereignis)
 
 void Spielende::zentrieren()
 {
-    if (parentWidget() && !parentWidget()->inherits("QMdiSubWindow"))
+    // As a child window of the main window its frame is centred in the main window's area.
+    if (auto* rahmen = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        InFormZentrieren(rahmen->mdiArea(), rahmen);
+    else if (parentWidget())
         InFormZentrieren(parentWidget(), this);
 }
 

@@ -1,6 +1,7 @@
 #include "exercise/spielform.h"
 
 #include "core/notenabstaende.h"
+#include "core/platzierung.h"
 #include "exercise/midiclaasausgabe.h"
 #include "exercise/notationview.h"
 #include "exercise/platzhalterhauptfenster.h"
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QScrollBar>
@@ -55,13 +57,31 @@ public:
     void VierTakteAufgabe(Spielfeld& feld) override { m_weiter.VierTakteAufgabe(feld); }
     void zeitbalkenAbgelaufen(Spielfeld& feld) override { m_weiter.zeitbalkenAbgelaufen(feld); }
     void AutomatikSpieleSchreiben(Spielfeld& feld) override { m_weiter.AutomatikSpieleSchreiben(feld); }
-    void SpielendeZeigen(Spielfeld& feld) override { m_weiter.SpielendeZeigen(feld); }
+    void SpielendeZeigen(Spielfeld& feld) override
+    {
+        // The end window opens in the field's area.
+        m_form.spielende();
+        m_weiter.SpielendeZeigen(feld);
+    }
     void justierungZurueck(Spielfeld& feld, int fehler) override { m_weiter.justierungZurueck(feld, fehler); }
 
 private:
     Spielform& m_form;
     SpielfeldStufen& m_weiter;
 };
+
+namespace {
+// The frame of the end window in the MDI area. The end window belongs to its stages: whoever goes
+// first, the frame never takes it along.
+class EndeRahmen final : public QMdiSubWindow {
+public:
+    ~EndeRahmen() override
+    {
+        if (widget())
+            setWidget(nullptr);
+    }
+};
+} // namespace
 
 Spielform::Spielform(const Spielfeld::Dienste& vorgabe, QWidget* parent)
     : QWidget(parent)
@@ -124,7 +144,14 @@ Spielform::Spielform(const Spielfeld::Dienste& vorgabe, QWidget* parent)
     m_feld->midi().Midiport_Auf();
 }
 
-Spielform::~Spielform() = default;
+Spielform::~Spielform()
+{
+    if (m_endeFenster) {
+        if (QWidget* ende = m_endeFenster->widget())
+            ende->removeEventFilter(this);
+        delete m_endeFenster.data();
+    }
+}
 
 int Spielform::Spielerqualitaet() const
 {
@@ -133,7 +160,29 @@ int Spielform::Spielerqualitaet() const
 
 Spielende* Spielform::spielende()
 {
-    return m_abschluss ? &m_abschluss->spielende() : nullptr;
+    if (!m_abschluss)
+        return nullptr;
+    Spielende& ende = m_abschluss->spielende();
+    QMdiArea* bereich = m_mdi ? m_mdi->mdiArea() : nullptr;
+    if (bereich && !m_endeFenster && !ende.parentWidget()) {
+        // A child window of the main window without close box; its frame shows and hides with it.
+        // The window keeps its designed size inside the frame.
+        ende.setMinimumSize(ende.size());
+        auto* rahmen = new EndeRahmen;
+        rahmen->setWidget(&ende);
+        m_endeFenster = bereich->addSubWindow(rahmen, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        m_endeFenster->setObjectName(QStringLiteral("SpielendeFenster"));
+        m_endeFenster->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_endeFenster->adjustSize();
+        m_endeFenster->hide();
+        ende.installEventFilter(this);
+    }
+    return &ende;
+}
+
+QMdiSubWindow* Spielform::spielendeFenster() const
+{
+    return m_endeFenster.data();
 }
 
 void Spielform::aufbauen()
@@ -246,12 +295,22 @@ void Spielform::TaktAufBildschirmMalen()
     const int rand = r.width() - width();
     const int unten = std::max(m_ergebnisse->geometry().bottom(), m_lblTempo->geometry().bottom()) + 8;
     const int hoehe = r.height() + std::max(0, unten - height());
+    // The window keeps its centre where the pupil sees it.
+    const QPoint mitte = r.geometry().center();
     r.resize(std::max(px(m_notation->fensterBreite()), m_notation->geometry().right() + 1 + rand), hoehe);
+    if (m_mdi)
+        r.move(std::max(0, mitte.x() - r.width() / 2), std::max(0, mitte.y() - r.height() / 2));
 }
 
 QWidget& Spielform::rahmen()
 {
     return m_mdi ? static_cast<QWidget&>(*m_mdi) : static_cast<QWidget&>(*this);
+}
+
+void Spielform::imBereichZentrieren()
+{
+    if (m_mdi && m_mdi->mdiArea())
+        InFormZentrieren(m_mdi->mdiArea(), m_mdi);
 }
 
 void Spielform::anMdiFensterBinden(QMdiSubWindow* fenster)
@@ -275,6 +334,7 @@ void Spielform::anMdiFensterBinden(QMdiSubWindow* fenster)
 void Spielform::SpielMode()
 {
     rahmen().resize(px(10000), px(5000));
+    imBereichZentrieren();
     beschriften();
     m_ergebnisse->show();
     m_feld->SpielMode();
@@ -316,7 +376,17 @@ void Spielform::zeigen()
     if (m_mdi)
         m_mdi->raise();
     show();
-    if (!m_mdi) {
+    if (m_mdi) {
+        // Hidden and shown again while it stays the area's active child, the sub-window reports
+        // no activation: the field makes itself active and reports, so the main window always
+        // follows the field the pupil sees.
+        if (QMdiArea* bereich = m_mdi->mdiArea()) {
+            if (bereich->activeSubWindow() != m_mdi)
+                bereich->setActiveSubWindow(m_mdi);
+            if (bereich->activeSubWindow() == m_mdi)
+                aktiviert();
+        }
+    } else {
         activateWindow();
         // Offscreen and under some window managers no activation event follows.
         aktiviert();
@@ -451,6 +521,17 @@ void Spielform::keyReleaseEvent(QKeyEvent* ereignis)
 bool Spielform::eventFilter(QObject* ziel, QEvent* ereignis)
 {
     const auto art = ereignis->type();
+    if (m_endeFenster && ziel == m_endeFenster->widget()) {
+        // The end window shows and hides itself; its frame follows.
+        if (art == QEvent::ShowToParent) {
+            m_endeFenster->show();
+            m_endeFenster->raise();
+            InFormZentrieren(m_endeFenster->mdiArea(), m_endeFenster);
+        } else if (art == QEvent::HideToParent) {
+            m_endeFenster->hide();
+        }
+        return false;
+    }
     if (art == QEvent::KeyPress || art == QEvent::KeyRelease) {
         auto* taste = static_cast<QKeyEvent*>(ereignis);
         tasteVerarbeiten(taste, art == QEvent::KeyPress);

@@ -11,6 +11,7 @@
 #include "exercise/spielfeld.h"
 #include "exercise/spielfeldschnittstellen.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -41,9 +42,11 @@ public:
     Spielfeld& feld() { return *m_feld; }
     // `Spielerqualität` of the exercise played.
     int Spielerqualitaet() const;
-    // The end window and its stages (nullptr when the caller brought its own stages).
+    // The end window and its stages (nullptr when the caller brought its own stages). In an MDI
+    // area the end window is a child window of the same area, centred in it.
     SpielendeAnbindung* abschluss() { return m_abschluss.get(); }
     Spielende* spielende();
+    QMdiSubWindow* spielendeFenster() const;
     NotationView& notation() { return *m_notation; }
 
     // The window lives in an MDI sub-window: its activation changes are reported from there.
@@ -132,6 +135,8 @@ private:
     // Result boxes and stretch bar under the notation picture.
     void unterNotationAnordnen();
     QWidget& rahmen();
+    // Centres the sub-window in its area (a window on its own stays where it is).
+    void imBereichZentrieren();
 
     // Services the window made itself.
     std::unique_ptr<SpielfeldUhr> m_eigeneUhr;
@@ -160,6 +165,7 @@ private:
     QLabel* m_lblTempo = nullptr;
     QTimer m_balkenTimer;
     QMdiSubWindow* m_mdi = nullptr;
+    QPointer<QMdiSubWindow> m_endeFenster;
     bool m_programmEndet = false;
     bool m_aktiv = false;
     bool m_dehnungIntern = false;

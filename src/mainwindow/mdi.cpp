@@ -134,7 +134,7 @@ mdi::mdi(const Dienste& dienste, QWidget* parent)
             d.uhr = m_dienste.feldUhr;
             d.midi = m_feldMidi.get();
             return d;
-        });
+        }, m_dienste.beschreibungsBox);
         m_dienste.uebungsfeld = m_spielform.get();
     }
     m_werkzeug = std::make_unique<Werkzeugleistenanbindung>(*this);
@@ -149,9 +149,14 @@ mdi::~mdi()
         m->trennen();
     if (m_m2)
         disconnect(m_m2, nullptr, this, nullptr);
-    if (m_bereich)
+    // A sub-window may take another one with it (the exercise field its end window).
+    if (m_bereich) {
+        QList<QPointer<QMdiSubWindow>> fenster;
         for (QMdiSubWindow* f : m_bereich->subWindowList())
-            delete f;
+            fenster << f;
+        for (const QPointer<QMdiSubWindow>& f : fenster)
+            delete f.data();
+    }
 }
 
 // --- construction ---------------------------------------------------------------------------------

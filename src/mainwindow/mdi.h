@@ -60,6 +60,8 @@ struct MdiDienste {
     UebungsfeldZugang* uebungsfeld = nullptr;
     // The exercise field's clock; nullptr: the program's clock (tests set their own).
     SpielfeldUhr* feldUhr = nullptr;
+    // Shows an exercise's description and returns it as edited; unset: the program's text box.
+    std::function<QString(const QString&)> beschreibungsBox;
 };
 
 class mdi : public QMainWindow, public Fensterberichte {

@@ -7,7 +7,12 @@
 
 void SpielfeldAnbindung::TopIst(int fensterNummer) { m_mdi.TopIst(fensterNummer); }
 void SpielfeldAnbindung::TopWar(int fensterNummer) { m_mdi.TopWar(fensterNummer); }
-void SpielfeldAnbindung::SymbolleisteAn() { m_mdi.SymbolleisteAn(); }
+void SpielfeldAnbindung::SymbolleisteAn()
+{
+    // A mode ended: nothing is listened to any more, so the listen button is drawn up again.
+    m_mdi.setToolButtonStatus(8, 0);
+    m_mdi.SymbolleisteAn();
+}
 
 void SpielfeldAnbindung::ToolButtonFreigeben(int knopf, bool frei)
 {

@@ -1,14 +1,19 @@
 #include "mainwindow/uebungsfeldzugang.h"
 
+#include "core/textbox.h"
 #include "exercise/spielform.h"
 #include "midi/tsaudio.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-SpielformZugang::SpielformZugang(QMdiArea* bereich, std::function<Spielfeld::Dienste()> dienste)
-    : m_bereich(bereich), m_dienste(std::move(dienste))
+SpielformZugang::SpielformZugang(QMdiArea* bereich, std::function<Spielfeld::Dienste()> dienste,
+                                 BeschreibungsBox box)
+    : m_bereich(bereich), m_dienste(std::move(dienste)), m_box(std::move(box))
 {
+    // The description as the record holds it: at most 255 characters.
+    if (!m_box)
+        m_box = [](const QString& text) { return Textbox().oeffnen(text, 255); };
 }
 
 SpielformZugang::~SpielformZugang() = default;
@@ -17,6 +22,7 @@ Spielform& SpielformZugang::spielform()
 {
     if (!m_form) {
         m_form = new Spielform(m_dienste ? m_dienste() : Spielfeld::Dienste{});
+        m_form->setBeschreibungsBox(m_box);
         if (m_bereich) {
             m_fenster = m_bereich->addSubWindow(m_form);
             m_fenster->setAttribute(Qt::WA_DeleteOnClose, false);

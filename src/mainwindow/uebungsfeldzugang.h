@@ -30,9 +30,11 @@ public:
 
 class SpielformZugang final : public UebungsfeldZugang {
 public:
+    using BeschreibungsBox = std::function<QString(const QString&)>;
     // bereich: where the window lives; dienste: the field's services (the main window's link in
-    // `hauptfenster`), asked for when the window is made.
-    SpielformZugang(QMdiArea* bereich, std::function<Spielfeld::Dienste()> dienste);
+    // `hauptfenster`), asked for when the window is made; box: shows an exercise's description
+    // (unset: the program's text box).
+    SpielformZugang(QMdiArea* bereich, std::function<Spielfeld::Dienste()> dienste, BeschreibungsBox box = {});
     ~SpielformZugang() override;
 
     // The window, made now when it does not exist yet.
@@ -51,6 +53,7 @@ public:
 private:
     QMdiArea* m_bereich;
     std::function<Spielfeld::Dienste()> m_dienste;
+    BeschreibungsBox m_box;
     QPointer<Spielform> m_form;
     QPointer<QMdiSubWindow> m_fenster;
     QPointer<TSAudio> m_mikrofon;

@@ -96,6 +96,7 @@ protected:
         d.midi = midi.get();
         d.passwortOk = [] { return true; };
         d.feldUhr = &uhr;
+        d.beschreibungsBox = [](const QString& text) { return text; };
         fenster = std::make_unique<mdi>(d);
         fenster->laden();
         fenster->show();

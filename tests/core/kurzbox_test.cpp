@@ -65,7 +65,7 @@ TEST_F(KurzboxTest, OverlayLeavesTheActiveChildAlone)
     QObject::connect(mdi, &QMdiArea::subWindowActivated, [&](QMdiSubWindow*) { ++aktivierungen; });
     box.start("Gespeichert", "Takt 00001 0001.tkt", 0, 3);
     EXPECT_TRUE(box.isVisible());
-    EXPECT_EQ(box.parentWidget(), mdi->viewport());
+    EXPECT_EQ(box.parentWidget(), mdi);
     EXPECT_EQ(mdi->activeSubWindow(), eins);
     EXPECT_EQ(mdi->subWindowList().size(), 2);
     EXPECT_EQ(aktivierungen, 0);
@@ -76,6 +76,22 @@ TEST_F(KurzboxTest, OverlayLeavesTheActiveChildAlone)
     EXPECT_NEAR(g.center().y(), mdi->viewport()->height() / 2, 2);
     box.CloseNow();
     EXPECT_EQ(mdi->activeSubWindow(), eins);
+}
+
+TEST_F(KurzboxTest, ChildWindowShownLaterStaysBelowTheNotice)
+{
+    box.start("Takte nachspielen", "Hör dir den Takt an", 9, 3);
+    // The exercise field opens after its notice, raised and active.
+    zwei->hide();
+    zwei->setGeometry(mdi->viewport()->rect());
+    zwei->show();
+    zwei->raise();
+    mdi->setActiveSubWindow(zwei);
+    QApplication::processEvents();
+    const QPoint mitte = box.geometry().center();
+    QWidget* oben = mdi->childAt(mitte);
+    ASSERT_NE(oben, nullptr);
+    EXPECT_TRUE(oben == &box || box.isAncestorOf(oben)) << oben->metaObject()->className();
 }
 
 TEST_F(KurzboxTest, StartTable)

@@ -77,7 +77,9 @@ TEST(Spielform, ClosingHidesAndEndsTheMode)
     EXPECT_EQ(form->feld().AktuellerSpielMode, ModusLeer);
     EXPECT_EQ(form->feld().GesamtePunkte, 55);
     EXPECT_TRUE(p.haupt.aufrufe().contains("TopWar 2"));
-    EXPECT_EQ(bereich.subWindowList().size(), 1);
+    // The field survives hidden; the end window is the area's other child window.
+    ASSERT_NE(form->spielendeFenster(), nullptr);
+    EXPECT_EQ(bereich.subWindowList(), (QList<QMdiSubWindow*>{fenster, form->spielendeFenster()}));
     // Shown again for the next exercise.
     form->SpielMode();
     EXPECT_TRUE(fenster->isVisible());
