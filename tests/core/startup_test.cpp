@@ -8,11 +8,14 @@
 #include "core/programmmodus.h"
 #include "core/protokoll.h"
 #include "core/seeding.h"
+#include "core/splash.h"
 #include "platform/inidatei.h"
 #include "platform/paths.h"
 #include "startup_hilfen.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QMdiArea>
 #include <QTemporaryDir>
 
@@ -440,3 +443,33 @@ TEST(StartupRegeln, UnwritableProgramFolderIsReported)
 }
 
 } // namespace
+
+TEST_F(StartupTest, SplashOfAFirstStartShowsTheShippedPicture)
+{
+    // The program folder is still empty (its pictures wait in "daten.zip"); the shipped data
+    // has them.
+    QImage bild(8, 8, QImage::Format_RGB32);
+    bild.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer puffer(&png);
+    puffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(bild.save(&puffer, "PNG"));
+    ASSERT_TRUE(dateiSchreiben(versand + "Daten/Spiel.gif", png));
+    ASSERT_TRUE(dateiSchreiben(versand + "Daten/Metronom.Gif", png));
+    ASSERT_FALSE(QFileInfo::exists(pp + "Daten/Spiel.gif"));
+    {
+        Splash splash;
+        splash.laden();
+        EXPECT_TRUE(splash.hatBild1());
+        EXPECT_TRUE(splash.hatBild2());
+    }
+    // Once unpacked, the program folder's own pictures are the ones shown.
+    QImage rot(8, 8, QImage::Format_RGB32);
+    rot.fill(Qt::red);
+    ASSERT_TRUE(QDir().mkpath(pp + "Daten"));
+    ASSERT_TRUE(rot.save(pp + "Daten/Spiel.gif", "PNG"));
+    Splash splash;
+    splash.laden();
+    ASSERT_TRUE(splash.hatBild1());
+    EXPECT_EQ(splash.bild1().pixelColor(0, 0), QColor(Qt::red));
+}
