@@ -25,6 +25,7 @@ public:
         MidiDienst().MidiDeviceSetzen(inDevice, outDevice);
     }
     void Midiport_Auf() override { MidiDienst().Midiport_Auf(); }
+    bool tonAusgabe() override { return MidiDienst().tonAusgabe(); }
     int Midi_Msg_Box2(const QString& text, int flags, const QString& title) override
     {
         return MidiDienst().Midi_Msg_Box2(text, flags, title);

@@ -50,7 +50,65 @@ QString ohneEndBlanks(QString s)
     return s;
 }
 
+// Settings text: no zero byte and at least one line "[section]".
+bool istEinstellungstext(const QByteArray& inhalt)
+{
+    if (inhalt.contains('\0'))
+        return false;
+    for (const QString& roh : zeilen(platform::fromCodePage(inhalt))) {
+        const QString zeile = platform::trimBlanks(roh);
+        if (zeile.size() >= 2 && zeile.startsWith(QLatin1Char('[')) && zeile.endsWith(QLatin1Char(']')))
+            return true;
+    }
+    return false;
+}
+
+QString freierSicherungsname(const QString& datei)
+{
+    const QString basis = datei + QStringLiteral(".defekt");
+    if (!QFileInfo::exists(basis))
+        return basis;
+    for (int n = 2; n < 1000; ++n) {
+        const QString name = basis + QString::number(n);
+        if (!QFileInfo::exists(name))
+            return name;
+    }
+    return QString();
+}
+
 } // namespace
+
+QString EinstellungsdateiPruefen(const std::function<void()>& mainParameterSpeichern)
+{
+    const QString haupt = HauptIni();
+    if (!QFileInfo::exists(haupt))
+        return QString();
+    QFile f(haupt);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray inhalt = f.readAll();
+        if (f.error() == QFileDevice::NoError && istEinstellungstext(inhalt))
+            return QString();
+    }
+    f.close();
+    // Kept, not deleted: it may still hold something the user wants back.
+    const QString sicherung = freierSicherungsname(haupt);
+    if (sicherung.isEmpty() || !QFile::rename(haupt, sicherung)) {
+        ProtokollSchreiben(QStringLiteral("Einstellungsdatei unbrauchbar, nicht beiseitegelegt: ") + haupt, 0);
+        return QString();
+    }
+    ProtokollSchreiben(QStringLiteral("Einstellungsdatei unbrauchbar, aufbewahrt als ") + sicherung, 0);
+    if (!QFileInfo::exists(VorlageIni())) {
+        const QString versand =
+            platform::resolveCi(platform::shippedDataFolder(), platform::appName() + QStringLiteral(".Ini"));
+        if (QFileInfo(versand).isFile() && kopieren(versand, haupt)) {
+            if (mainParameterSpeichern)
+                mainParameterSpeichern();
+        } else {
+            ProtokollSchreiben(QStringLiteral("Einstellungsdatei: keine Vorlage kopiert nach ") + haupt, 0);
+        }
+    }
+    return sicherung;
+}
 
 void IniDateiAbgleichen(const std::function<void()>& mainParameterSpeichern)
 {

@@ -15,5 +15,12 @@ QString VorlageIni();
 // the mode at the start), "[section]", "key=value"; ';' lines and other lines are ignored.
 void IniDateiAbgleichen(const std::function<void()>& mainParameterSpeichern = {});
 
+// A user settings file that exists but is no settings text (it cannot be read, holds zero
+// bytes or not a single section line) is set aside as HauptIni + ".defekt" (numbered when that
+// exists) and replaced by the template: the one an installation left in the program folder
+// (the merge then copies it) or else the shipped one, followed by `mainParameterSpeichern`.
+// Returns the name of the kept copy when that happened, else "".
+QString EinstellungsdateiPruefen(const std::function<void()>& mainParameterSpeichern = {});
+
 // IniSchreiben into HauptIni when value is not empty.
 void IniSchreibenWennWert(const QString& sektion, const QString& schluessel, const QString& wert);

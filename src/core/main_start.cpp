@@ -5,6 +5,7 @@
 #include "core/eingabebox.h"
 #include "core/entpacker.h"
 #include "core/iniabgleich.h"
+#include "core/kurzbox.h"
 #include "core/pfade.h"
 #include "core/placeholders.h"
 #include "core/programmmodus.h"
@@ -18,10 +19,15 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTemporaryFile>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <memory>
 #include <vector>
@@ -36,6 +42,15 @@ struct SpaeterMelden {
     QString xy;
 };
 std::vector<SpaeterMelden> g_spaeterMelden;
+// Short notices for the user once the start-up is done: title and text numbers, placeholders.
+struct SpaeterHinweis {
+    int titel;
+    int text;
+    QString xy;
+    int symbol;
+    int sekunden;
+};
+std::vector<SpaeterHinweis> g_hinweise;
 
 class BoxMeldung final : public StartMeldung {
 public:
@@ -86,6 +101,15 @@ constexpr Archiv kArchive[] = {
 
 void log(const char* text) { ProtokollSchreiben(QString::fromUtf8(text), 0); }
 
+// Whether a file can be made in the folder (creating the folder when missing). Asked by a real
+// write: the permission bits do not tell (a read-only mount, a full disk).
+bool beschreibbar(const QString& ordner)
+{
+    QDir().mkpath(ordner);
+    QTemporaryFile probe(QDir(ordner).filePath(QStringLiteral(".schreibprobe-XXXXXX")));
+    return probe.open();
+}
+
 void ArchiveEntpacken(StartDienste& d)
 {
     StartEntpackerFragen fragen(d.entpackerFragen);
@@ -113,6 +137,18 @@ void ArchiveEntpacken(StartDienste& d)
 }
 
 } // namespace
+
+void StartMeldung::hinweise(const QList<StartHinweis>& liste)
+{
+    int nachMs = 0;
+    for (const StartHinweis& h : liste) {
+        if (nachMs == 0)
+            Kurzbox().start(h.titel, h.text, h.symbol, h.sekunden);
+        else
+            QTimer::singleShot(nachMs, &Kurzbox(), [h] { Kurzbox().start(h.titel, h.text, h.symbol, h.sekunden); });
+        nachMs += std::max(h.sekunden, 1) * 1000;
+    }
+}
 
 void setStartDienste(const StartDienste& dienste) { g_dienste = dienste; }
 StartDienste& startDienste() { return g_dienste; }
@@ -142,6 +178,7 @@ void Main()
     if (!d.netzwerk) d.netzwerk = &platzhalter.netzwerk;
     if (!d.meldung) d.meldung = &boxMeldung;
     g_spaeterMelden.clear();
+    g_hinweise.clear();
 
     // Before anything else: the program folder gets the shipped template and archives, as an
     // installer would place them.
@@ -165,10 +202,25 @@ void Main()
         ProtokollSchreiben(QStringLiteral("Programmordner eingerichtet: ") + seed.version
                                + (seed.update ? QStringLiteral(" (Update)") : QString()),
                            0);
+    // Folders nothing can be saved in: told once, instead of every failed write on stderr.
+    QStringList gesperrt;
+    for (const QString& ordner : {platform::programFolder(), platform::settingsFolder()})
+        if (!gesperrt.contains(ordner) && !beschreibbar(ordner))
+            gesperrt << ordner;
+    if (!gesperrt.isEmpty()) {
+        ProtokollSchreiben(QStringLiteral("Ordner nicht beschreibbar: ") + gesperrt.join(QStringLiteral(", ")), 0);
+        g_spaeterMelden.push_back({66207, QStringLiteral("1:[") + gesperrt.join(QStringLiteral(", ")) + QStringLiteral("]")});
+    }
     if (!seed.fehler.isEmpty()) {
         ProtokollSchreiben(QStringLiteral("Programmordner: nicht geschrieben: ") + seed.fehler.join(QStringLiteral(", ")), 0);
-        g_spaeterMelden.push_back({60092, QStringLiteral("1:[") + platform::programFolder() + QStringLiteral("]")});
+        if (!gesperrt.contains(platform::programFolder()))
+            g_spaeterMelden.push_back({60092, QStringLiteral("1:[") + platform::programFolder() + QStringLiteral("]")});
     }
+    // A settings file that is no settings text would leave every setting empty: set it aside.
+    const QString sicherung = EinstellungsdateiPruefen(MainParameterSpeichern);
+    if (!sicherung.isEmpty())
+        g_hinweise.push_back({66200, 66204, QStringLiteral("1:[") + QFileInfo(sicherung).fileName() + QStringLiteral("]"),
+                              2, 8});
     // 5.
     if (ProtokollStufe == 0)
         ProtokollStufe = ApiDienst().FindValParameter(QStringLiteral("Protokoll"));
@@ -228,6 +280,8 @@ void Main()
     QString outDevice = MainParameterLesen(QStringLiteral("MidiOutDevice"), QStringLiteral("SpielfeldParameter"));
     d.midi->MidiDeviceSetzen(inDevice, outDevice);
     d.midi->Midiport_Auf();
+    if (!d.midi->tonAusgabe())
+        g_hinweise.push_back({66205, 66206, QString(), 4, 6});
     log("Midi Devices Ende");
     // 19.
     d.komponist->VerstecktLaden();
@@ -250,11 +304,13 @@ void Main()
     QApplication::restoreOverrideCursor();
     ProgrammStart = false;
     splash.reset();
-    for (const auto& m : g_spaeterMelden) {
-        if (m.nr == 60091)
-            d.meldung->meldung(texte().translation(60091, m.xy), texte().translation(60093));
-        else
-            d.meldung->meldung(texte().translation(60092, m.xy), texte().translation(60093));
+    for (const auto& m : g_spaeterMelden)
+        d.meldung->meldung(texte().translation(m.nr, m.xy), texte().translation(60093));
+    if (!g_hinweise.empty()) {
+        QList<StartHinweis> liste;
+        for (const auto& h : g_hinweise)
+            liste << StartHinweis{texte().translation(h.titel), texte().translation(h.text, h.xy), h.symbol, h.sekunden};
+        d.meldung->hinweise(liste);
     }
     d.netzwerk->NetzwerkUpdate();
 }

@@ -2,6 +2,7 @@
 // The start procedure Main() and the services it calls in subsystems built on top of the core.
 // Each service is a small interface; until its subsystem exists a placeholder stands in that
 // logs its calls (core/placeholders.h). The executable installs the real ones before Main().
+#include <QList>
 #include <QString>
 
 class QMdiArea;
@@ -27,6 +28,8 @@ public:
     virtual void laden() = 0;   // creates the layer; it enumerates the devices
     virtual void MidiDeviceSetzen(QString& inDevice, QString& outDevice) = 0;
     virtual void Midiport_Auf() = 0;
+    // False when what is played goes nowhere (the built-in synthesiser found no audio device).
+    virtual bool tonAusgabe() { return true; }
 };
 
 // The localisation object `t_call`.
@@ -75,11 +78,21 @@ public:
     virtual void NetzwerkUpdate() = 0;
 };
 
-// A message box with an OK button only.
+// A short notice (kurzbox) the start-up leaves for the user.
+struct StartHinweis {
+    QString titel;
+    QString text;
+    int symbol = 0;
+    int sekunden = 5;
+};
+
+// A message box with an OK button only; short notices.
 class StartMeldung {
 public:
     virtual ~StartMeldung() = default;
     virtual void meldung(const QString& text, const QString& titel) = 0;
+    // Shows the notices one after the other in the short-notice window, each for its seconds.
+    virtual void hinweise(const QList<StartHinweis>& liste);
 };
 
 // Services used by Main(); a null entry uses its placeholder (message boxes for meldung).

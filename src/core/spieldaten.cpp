@@ -1,5 +1,7 @@
 #include "core/spieldaten.h"
 
+#include <utility>
+
 using namespace satzbytes;
 
 int SpielDaten::TaktanzahlZaehlen() const
@@ -69,6 +71,18 @@ QString SpielDaten::fehlerGrund() const
             return grund("Tempo von", t.TempoVon);
         if (t.TempoBis < 1 || t.TempoBis > 1000)
             return grund("Tempo bis", t.TempoBis);
+        // The bar choice by difficulty works on these values; the composer copies them from
+        // bars rated 0..100 per category and 0..200 overall.
+        const std::pair<const char*, int32_t> kategorien[] = {
+            {"Notenschwierigkeit", t.NotenSchwierigkeit},
+            {"Triolenschwierigkeit", t.TriolenSchwierigkeit},
+            {"Synkopenschwierigkeit", t.SynkopenSchwierigkeit},
+            {"Pausenschwierigkeit", t.PausenSchwierigkeit}};
+        for (const auto& [was, wert] : kategorien)
+            if (wert < 0 || wert > 100)
+                return grund(was, wert);
+        if (t.GesamtSchwierigkeit < 0 || t.GesamtSchwierigkeit > 200)
+            return grund("Gesamtschwierigkeit", t.GesamtSchwierigkeit);
     }
     return QString();
 }

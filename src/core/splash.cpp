@@ -35,11 +35,16 @@ Splash::~Splash()
 
 void Splash::laden()
 {
+    // On a first start (and after an update) the program folder's pictures still wait in
+    // "daten.zip": the shipped data beside the executable has the same ones.
     const QString pp = ProgrammPfad.isEmpty() ? platform::programFolder() : ProgrammPfad;
-    const QString spiel = platform::resolveCi(pp, QStringLiteral("Daten/Spiel.gif"));
-    if (QFileInfo::exists(spiel)) {
-        bild1_.load(spiel);
-        bild2_.load(platform::resolveCi(pp, QStringLiteral("Daten/Metronom.Gif")));
+    for (const QString& ordner : {pp, platform::shippedDataFolder()}) {
+        const QString spiel = platform::resolveCi(ordner, QStringLiteral("Daten/Spiel.gif"));
+        if (QFileInfo(spiel).isFile()) {
+            bild1_.load(spiel);
+            bild2_.load(platform::resolveCi(ordner, QStringLiteral("Daten/Metronom.Gif")));
+            break;
+        }
     }
     gezeigt_ = true;
     FormZentrieren(this);

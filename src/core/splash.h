@@ -1,7 +1,8 @@
 #pragma once
 // The splash window shown by the start-up from its first steps until the main window is ready:
 // orange, the product name in shadowed lettering, maker and year, and the pictures "Spiel.gif"
-// (stretched over the window) and "Metronom.Gif" from the program folder's "Daten/" when present.
+// (stretched over the window) and "Metronom.Gif" from the program folder's "Daten/", or from the
+// shipped data's "Daten/" while the program folder has none yet.
 #include <QImage>
 #include <QWidget>
 
@@ -23,6 +24,7 @@ public:
     bool gezeigt() const { return gezeigt_; }
     bool hatBild1() const { return !bild1_.isNull(); }
     bool hatBild2() const { return !bild2_.isNull(); }
+    const QImage& bild1() const { return bild1_; }
 
 protected:
     void paintEvent(QPaintEvent* ereignis) override;

@@ -1,5 +1,6 @@
 #include "exercise/spielfeld.h"
 
+#include "core/taktnamen.h"
 #include "exercise/optimalertakt.h"
 #include "exercise/zeitmodell.h"
 #include "localisation/translation_class.h"
@@ -372,12 +373,48 @@ void Spielfeld::SpielMode()
     AktSpiel.leeren();
     m_dienste.umgebung->SpielLaden(AktSpiel, Spielstufe, m_dienste.hauptfenster->AktSpielDatei());
     if (AktSpiel.Name[0] == 0) {
+        if (AktSpiel.TaktanzahlZaehlen() == 0) {
+            // Nothing came from the file (damaged, unreadable): a notice, not an end window
+            // that blames the pupil for playing too short.
+            const QString datei = m_dienste.hauptfenster->AktSpielDatei();
+            protokoll(QStringLiteral("spielform spiel nicht lesbar: ") + datei, 0);
+            auto& t = t_call();
+            m_dienste.hauptfenster->kurzbox(t.translation(66200),
+                                            t.translation(66201, QStringLiteral("1:[") + datei + QStringLiteral("]")), 2, 6);
+            beendenIntern(false);
+            return;
+        }
         protokoll(QStringLiteral("spielform spiel ohne namen"), 0);
         cmdExit_Click();
         return;
     }
-    // The bar choice needs five bars; fewer would leave no bar to play (entry 0 has no metre).
     AktSpiel.Taktanzahl = AktSpiel.TaktanzahlZaehlen();
+    // Bars whose file is there but broken would play as an empty bar that any tap passes:
+    // they are left out of the exercise.
+    {
+        QStringList kaputt;
+        int behalten = 0;
+        for (int i = 1; i <= AktSpiel.Taktanzahl; ++i) {
+            const SpielTakt eintrag = AktSpiel.Takt[size_t(i)];
+            if (m_dienste.umgebung->TaktDateiUnbrauchbar(eintrag.Kennung))
+                kaputt << RichtigerTaktName(eintrag.Kennung) + QStringLiteral(".tkt");
+            else
+                AktSpiel.Takt[size_t(++behalten)] = eintrag;
+        }
+        if (!kaputt.isEmpty()) {
+            for (int i = behalten + 1; i <= AktSpiel.Taktanzahl; ++i)
+                AktSpiel.Takt[size_t(i)] = SpielTakt{};
+            AktSpiel.Taktanzahl = behalten;
+            protokoll(QStringLiteral("spielform takte ausgelassen: ") + kaputt.join(QStringLiteral(", ")), 0);
+            auto& t = t_call();
+            const QString text = kaputt.size() == 1
+                                     ? t.translation(66202, QStringLiteral("1:[") + kaputt.first() + QStringLiteral("]"))
+                                     : t.translation(66203, QStringLiteral("1:[") + kaputt.first() + QStringLiteral("]2:[")
+                                                                + QString::number(kaputt.size()) + QStringLiteral("]"));
+            m_dienste.hauptfenster->kurzbox(t.translation(66200), text, 8, 6);
+        }
+    }
+    // The bar choice needs five bars; fewer would leave no bar to play (entry 0 has no metre).
     if (AktSpiel.Taktanzahl < 5) {
         spielAbbrechen(QStringLiteral("spielform weniger als 5 takte: %1").arg(AktSpiel.Taktanzahl));
         return;

@@ -6,6 +6,7 @@
 #include "core/protokoll.h"
 #include "core/spieldateien.h"
 #include "core/taktdateien.h"
+#include "core/taktnamen.h"
 #include "core/zeit.h"
 #include "platform/inidatei.h"
 #include "platform/paths.h"
@@ -91,6 +92,14 @@ void KernUmgebung::SpielLaden(SpielDaten& spiel, int n, const QString& datei)
 bool KernUmgebung::TaktLaden(TaktDaten& takt, int kennung)
 {
     return ::TaktLaden(takt, kennung);
+}
+
+bool KernUmgebung::TaktDateiUnbrauchbar(int kennung)
+{
+    if (RichtigerTaktPfad(kennung) == QLatin1String("Error"))
+        return false;
+    TaktDaten probe;
+    return !::TaktLaden(probe, kennung);
 }
 
 QString KernUmgebung::spieleordner()

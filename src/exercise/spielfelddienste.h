@@ -54,6 +54,7 @@ public:
     int programmModus() override;
     void SpielLaden(SpielDaten& spiel, int n, const QString& datei) override;
     bool TaktLaden(TaktDaten& takt, int kennung) override;
+    bool TaktDateiUnbrauchbar(int kennung) override;
     QString spieleordner() override;
     bool spielDateiExistiert(const QString& datei) override;
 };

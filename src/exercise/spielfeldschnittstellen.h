@@ -71,6 +71,9 @@ public:
     virtual void SpielLaden(SpielDaten& spiel, int n, const QString& datei) = 0;
     // The bar record of a bar id; false (record unchanged) when no usable bar file has that id.
     virtual bool TaktLaden(TaktDaten& takt, int kennung) = 0;
+    // True when the bar file of a bar id exists but cannot be used (too short, values out of
+    // range); a missing file is not such a case.
+    virtual bool TaktDateiUnbrauchbar(int kennung) { (void)kennung; return false; }
     // The exercises folder with a trailing '/'.
     virtual QString spieleordner() = 0;
     // Whether the exercises folder holds a file of that name.

@@ -74,8 +74,19 @@ int Taktfolge::NaechsterTakt(const SpielDaten& spiel, int aktTakt, int init)
             min = std::min(min, TaktNutzung[size_t(i)]);
             max = std::max(max, TaktNutzung[size_t(i)]);
         }
-        double schwelle = min + double(max - min) / 3.0;
-        for (;;) {
+        // In double: the difference of two extreme usage values does not fit 32 bits.
+        double schwelle = min + (double(max) - double(min)) / 3.0;
+        // The lowest usage of a bar that may be chosen at all: below it every try fails.
+        double erreichbar = 0;
+        bool andererTakt = false;
+        for (int i = 1; i <= anzahl; ++i) {
+            if (i == aktTakt)
+                continue;
+            if (!andererTakt || TaktNutzung[size_t(i)] < erreichbar)
+                erreichbar = TaktNutzung[size_t(i)];
+            andererTakt = true;
+        }
+        for (int runde = 0; andererTakt && ergebnis == 0; ++runde) {
             for (int versuch = 0; versuch < 100 && ergebnis == 0; ++versuch) {
                 // A generator that ever gave 1.0 must not reach past the last bar.
                 const int i = std::clamp(int(std::floor(m_zufall.naechste() * anzahl)) + 1, 1, anzahl);
@@ -84,18 +95,25 @@ int Taktfolge::NaechsterTakt(const SpielDaten& spiel, int aktTakt, int init)
             }
             if (ergebnis != 0)
                 break;
-            schwelle += 1;
-            if (schwelle > double(max) + 100) {
-                // Only a generator that keeps hitting the current bar gets here: take the first
-                // other bar rather than trying for ever.
+            // The threshold rises by 1 per 100 failed tries; the rounds in which no bar but the
+            // current one could qualify are skipped at once (far-off usage values would
+            // otherwise take millions of rounds).
+            schwelle += std::max(1.0, std::ceil(erreichbar - schwelle));
+            if (runde >= kMaxRunden) {
+                // Only a generator that keeps missing the bars below the threshold gets here:
+                // take the first of them rather than trying for ever.
                 for (int i = 1; i <= anzahl && ergebnis == 0; ++i)
-                    if (i != aktTakt)
+                    if (i != aktTakt && TaktNutzung[size_t(i)] <= schwelle)
                         ergebnis = i;
-                break;
             }
         }
     }
-    TaktNutzung[size_t(ergebnis)] += 5;
+    if (ergebnis == 0) {
+        protokoll(QStringLiteral("spiel per zufall ende"), 1);
+        return 0;
+    }
+    int32_t& nutzung = TaktNutzung[size_t(ergebnis)];
+    nutzung = nutzung > INT32_MAX - 5 ? INT32_MAX : nutzung + 5;
     protokoll(QStringLiteral("spiel per zufall ende"), 1);
     return ergebnis;
 }

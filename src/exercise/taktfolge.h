@@ -23,6 +23,7 @@ class Taktfolge {
 public:
     static constexpr int kEintraege = 101;   // indices 0..100
     static constexpr int kUnbenutzt = 99999; // usage of an index without a bar
+    static constexpr int kMaxRunden = 100;   // rounds of 100 tries before the choice is forced
     using Protokoll = std::function<void(const QString& text, int wichtigkeit)>;
 
     // Play orders of the exercise record.

@@ -101,6 +101,11 @@ public:
     // Current table entries (0 none), for the settings window.
     int aktuellerEingang() const { return m_aktIn; }
     int aktuellerAusgang() const { return m_aktOut; }
+    // False when the current output is the built-in synthesiser and it has no audio device.
+    bool tonAusgabe()
+    {
+        return m_system.outputKind(m_aktOut - 2) != platform::midi::ArtSoftwareSynth || m_system.tonAusgabe();
+    }
 
     // --- output queue and immediate output ---
     void Midi_Ton_Schlange_Reset();

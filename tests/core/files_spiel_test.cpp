@@ -208,6 +208,33 @@ TEST_F(DateiTest, TruncatedAndGarbageExercisesAreRefused)
     }
 }
 
+TEST_F(DateiTest, DifficultiesOutOfRangeAreRefused)
+{
+    // Offsets in a bar entry: 16..28 the four categories (0..100), 32 the overall (0..200).
+    struct Fall { int offset; int32_t wert; bool gut; };
+    const Fall faelle[] = {
+        {32, 200, true}, {32, 201, false}, {32, -1, false}, {32, -1000000, false},
+        {16, 100, true}, {16, 101, false}, {20, -5, false}, {24, 1000, false}, {28, INT32_MIN, false},
+    };
+    const QByteArray sieben = lesen(fixture(QStringLiteral("sieben.VL1")));
+    ASSERT_EQ(sieben.size(), SpielDaten::Groesse);
+    for (const auto& fall : faelle) {
+        QByteArray b = sieben;
+        // Entry 3 of the exercise.
+        const int an = 3 * SpielTakt::Groesse + fall.offset;
+        for (int k = 0; k < 4; ++k)
+            b[an + k] = char((uint32_t(fall.wert) >> (8 * k)) & 0xFF);
+        QFile f(Spieleordner + QStringLiteral("schwer.VL1"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+        f.close();
+        SpielDaten r = markiert();
+        EXPECT_EQ(SpielLaden(r, 1, QStringLiteral("schwer.VL1")), fall.gut) << fall.offset << " " << fall.wert;
+        if (!fall.gut)
+            EXPECT_EQ(r, markiert()) << fall.offset << " " << fall.wert;
+    }
+}
+
 TEST(Dateinamen, OhneEndungEndungPasstEndungInListe)
 {
     EXPECT_EQ(OhneEndung(QStringLiteral("a.b.c")), QStringLiteral("a.b"));

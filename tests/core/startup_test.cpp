@@ -8,11 +8,14 @@
 #include "core/programmmodus.h"
 #include "core/protokoll.h"
 #include "core/seeding.h"
+#include "core/splash.h"
 #include "platform/inidatei.h"
 #include "platform/paths.h"
 #include "startup_hilfen.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QMdiArea>
 #include <QTemporaryDir>
 
@@ -70,6 +73,12 @@ public:
         aufrufe << "meldung " + titel;
         meldungen << text;
     }
+    void hinweise(const QList<StartHinweis>& liste) override
+    {
+        for (const auto& h : liste)
+            hinweisTexte << h.titel + ": " + h.text;
+    }
+    QStringList hinweisTexte;
     int ersetzen(const QString&) override { return Entpacker::ErsetzenJa; }
     void ergebnisMelden(int) override {}
 };
@@ -99,6 +108,8 @@ public:
     void laden() override { d_.aufrufe << "MidiDienst laden"; }
     void MidiDeviceSetzen(QString& in, QString& out) override { d_.MidiDeviceSetzen(in, out); }
     void Midiport_Auf() override { d_.Midiport_Auf(); }
+    bool tonAusgabe() override { return ton; }
+    bool ton = true;
 
 private:
     AufzeichnendeDienste& d_;
@@ -144,6 +155,7 @@ protected:
         bilder = std::make_unique<BilderAufzeichnung>(d->aufrufe);
         lokal = std::make_unique<LokalAufzeichnung>(*d);
         midi = std::make_unique<MidiAufzeichnung>(*d);
+        midi->ton = tonDa;
         StartDienste s;
         s.hauptfenster = d.get();
         s.midi = midi.get();
@@ -185,6 +197,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    bool tonDa = true;
     QTemporaryDir tmp;
     QString pp;
     QString versand;
@@ -440,3 +453,83 @@ TEST(StartupRegeln, UnwritableProgramFolderIsReported)
 }
 
 } // namespace
+
+TEST_F(StartupTest, SplashOfAFirstStartShowsTheShippedPicture)
+{
+    // The program folder is still empty (its pictures wait in "daten.zip"); the shipped data
+    // has them.
+    QImage bild(8, 8, QImage::Format_RGB32);
+    bild.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer puffer(&png);
+    puffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(bild.save(&puffer, "PNG"));
+    ASSERT_TRUE(dateiSchreiben(versand + "Daten/Spiel.gif", png));
+    ASSERT_TRUE(dateiSchreiben(versand + "Daten/Metronom.Gif", png));
+    ASSERT_FALSE(QFileInfo::exists(pp + "Daten/Spiel.gif"));
+    {
+        Splash splash;
+        splash.laden();
+        EXPECT_TRUE(splash.hatBild1());
+        EXPECT_TRUE(splash.hatBild2());
+    }
+    // Once unpacked, the program folder's own pictures are the ones shown.
+    QImage rot(8, 8, QImage::Format_RGB32);
+    rot.fill(Qt::red);
+    ASSERT_TRUE(QDir().mkpath(pp + "Daten"));
+    ASSERT_TRUE(rot.save(pp + "Daten/Spiel.gif", "PNG"));
+    Splash splash;
+    splash.laden();
+    ASSERT_TRUE(splash.hatBild1());
+    EXPECT_EQ(splash.bild1().pixelColor(0, 0), QColor(Qt::red));
+}
+
+TEST_F(StartupTest, GarbageSettingsFileIsKeptAsideAndReplacedByTheTemplate)
+{
+    starten();
+    ASSERT_TRUE(dateiSchreiben(pp + "Daten/FirstRun", ""));
+    const QString haupt = platform::settingsFile();
+    struct Fall { const char* name; QByteArray inhalt; };
+    const Fall faelle[] = {
+        {"binary", QByteArray("\x7f" "ELF\x02\x01\x00\x00\xff\xfe[x]\r\n", 15)},
+        {"text", "Lorem ipsum dolor sit amet\r\nconsectetur=adipiscing\r\n"},
+        {"empty", ""},
+    };
+    int n = 0;
+    for (const auto& fall : faelle) {
+        ASSERT_TRUE(dateiSchreiben(haupt, fall.inhalt));
+        starten();
+        const QString kopie = haupt + (n == 0 ? QString(".defekt") : QString(".defekt%1").arg(n + 1));
+        EXPECT_EQ(dateiLesen(kopie), fall.inhalt) << fall.name;
+        EXPECT_EQ(platform::IniDatei::lesen(haupt, "SpielfeldParameter", "MidiOutDevice"), "Synth Out") << fall.name;
+        EXPECT_EQ(d->hinweisTexte, QStringList{"66200: 66204"}) << fall.name;
+        ++n;
+    }
+    // A sound settings file stays as it is, without a notice.
+    platform::IniDatei::schreiben(haupt, "SpielfeldParameter", "MidiOutDevice", "Mein Synth");
+    starten();
+    EXPECT_EQ(platform::IniDatei::lesen(haupt, "SpielfeldParameter", "MidiOutDevice"), "Mein Synth");
+    EXPECT_TRUE(d->hinweisTexte.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(haupt + ".defekt4"));
+}
+
+TEST_F(StartupTest, NoAudioDeviceIsToldOnceAtStart)
+{
+    starten();
+    EXPECT_TRUE(d->hinweisTexte.isEmpty());
+    tonDa = false;
+    const QStringList aufrufe = starten();
+    EXPECT_EQ(d->hinweisTexte, QStringList{"66205: 66206"});
+    EXPECT_TRUE(d->meldungen.isEmpty() || !d->meldungen.contains("66206"));
+}
+
+TEST_F(StartupTest, ProgramFolderThatCannotBeWrittenIsToldOnce)
+{
+    // A folder below a plain file cannot be made or written, whoever runs the test.
+    ASSERT_TRUE(dateiSchreiben(tmp.filePath("datei"), "x"));
+    pp = tmp.filePath("datei") + "/prog/";
+    platform::setProgramFolder(pp);
+    starten();
+    EXPECT_EQ(d->meldungen.count("66207"), 1) << d->meldungen.join(" | ").toStdString();
+    EXPECT_FALSE(d->meldungen.contains("60092"));
+}

@@ -14,6 +14,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <vector>
 
 class FakeUhr : public SpielfeldUhr {
@@ -171,6 +172,9 @@ public:
         takt = it->second;
         return true;
     }
+    // Bar ids whose file is there but broken.
+    std::set<int> kaputt;
+    bool TaktDateiUnbrauchbar(int kennung) override { return kaputt.count(kennung) > 0; }
     QString spieleordner() override { return programm.path() + "/Spiele/"; }
     bool spielDateiExistiert(const QString& d) override { return spiele.count({d, 1}) > 0; }
     // Writes a file below the program folder (or the network folder), creating folders.

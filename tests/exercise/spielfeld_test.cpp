@@ -2,6 +2,16 @@
 #include "spielfeld_fakes.h"
 
 #include "exercise/zeitmodell.h"
+#include "core/pfade.h"
+#include "core/programmmodus.h"
+#include "core/taktdateien.h"
+#include "core/taktnamen.h"
+#include "exercise/spielfelddienste.h"
+#include "localisation/translation_class.h"
+#include "platform/paths.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -361,6 +371,21 @@ TEST(ExerciseField, NextBarBooksTheBoxes)
 
 // --- bad input ----------------------------------------------------------------------------------
 
+namespace {
+// The shipped German texts, so that a notice shows its placeholders filled.
+struct DeutscheTexte {
+    Translation_Class t;
+    DeutscheTexte()
+    {
+        t.setPfad(QStringLiteral(VELMARIND_SHIPPED_DATA "/Daten/"));
+        t.setProjectNummer(2);
+        t.Neu_laden();
+        setTCall(&t);
+    }
+    ~DeutscheTexte() { setTCall(nullptr); }
+};
+} // namespace
+
 TEST(ExerciseFieldBadInput, ShortExerciseEndsWithANotice)
 {
     for (int anzahl = 1; anzahl <= 4; ++anzahl) {
@@ -401,6 +426,57 @@ TEST(ExerciseFieldBadInput, UnusableBarEntryEndsWithANotice)
     p.feld->SpielMode();
     EXPECT_EQ(p.feld->AktuellerSpielMode, ModusLeer);
     EXPECT_TRUE(p.logEnthaelt("taktart 4/0"));
+}
+
+TEST(ExerciseFieldBadInput, BrokenBarFilesAreLeftOutOfTheExercise)
+{
+    struct Fall { std::vector<int> kaputt; bool spielt; };
+    const Fall faelle[] = {{{103}, true}, {{101, 107}, true}, {{102, 104, 105}, false}};
+    DeutscheTexte texte;
+    for (const auto& fall : faelle) {
+        Prueffeld p;
+        std::vector<SpielTakt> e;
+        for (int i = 1; i <= 7; ++i) {
+            const TaktDaten t = viertelTakt(100 + i);
+            p.umgebung.takte[t.Kennung] = t;
+            e.push_back(eintrag(t, 120, 2));
+        }
+        p.umgebung.spiele[{"probe.vl1", 1}] = spielAus(e);
+        for (int k : fall.kaputt) {
+            p.umgebung.takte.erase(k);
+            p.umgebung.kaputt.insert(k);
+        }
+        p.feld->SpielMode();
+        const int frei = 7 - int(fall.kaputt.size());
+        QStringList notizen;
+        for (const QString& a : p.haupt.aufrufe())
+            if (a.startsWith("kurzbox"))
+                notizen << a;
+        ASSERT_FALSE(notizen.isEmpty());
+        EXPECT_TRUE(p.logEnthaelt("spielform takte ausgelassen: Takt 00000 0" + QString::number(fall.kaputt[0])
+                                  + ".tkt"));
+        if (!fall.spielt) {
+            // Four usable bars are too few: the notice of a short exercise ends it.
+            EXPECT_EQ(p.feld->AktuellerSpielMode, ModusLeer);
+            EXPECT_TRUE(p.logEnthaelt("weniger als 5 takte: 4"));
+        EXPECT_TRUE(notizen[0].contains("Takt 00000 0102.tkt")) << notizen[0].toStdString();
+            continue;
+        }
+        ASSERT_EQ(p.feld->AktuellerSpielMode, ModusNachspielen);
+        EXPECT_TRUE(notizen[0].contains("Takt 00000 0" + QString::number(fall.kaputt[0]) + ".tkt"))
+            << notizen[0].toStdString();
+        EXPECT_EQ(p.feld->AktSpiel.Taktanzahl, frei);
+        EXPECT_EQ(p.feld->AktSpiel.TaktanzahlZaehlen(), frei);
+        for (int i = 1; i <= frei; ++i)
+            EXPECT_EQ(p.umgebung.kaputt.count(p.feld->AktSpiel.Takt[size_t(i)].Kennung), 0u);
+        // Every bar of the round comes from a usable file.
+        for (int n = 0; n < 2 * frei; ++n) {
+            p.feld->TaktVorbereiten();
+            EXPECT_EQ(p.feld->AktTaktDaten.Kennung, p.feld->AktSpiel.Takt[size_t(p.feld->AktTakt)].Kennung);
+            EXPECT_GT(p.feld->AktTaktDaten.Laenge, 0);
+        }
+        EXPECT_FALSE(p.logEnthaelt("spielform takt nicht geladen"));
+    }
 }
 
 TEST(ExerciseFieldBadInput, MetronomeCodeOutOfRangeGivesSilentCarriers)
@@ -620,4 +696,53 @@ TEST(ExerciseField, ExitByMode)
             EXPECT_EQ(feld.ZeitbalkenTop, 300);
         }
     }
+}
+
+TEST(ExerciseFieldBadInput, UnreadableExerciseGivesANoticeAndNoEndWindow)
+{
+    // The loader leaves the record empty when the file is damaged.
+    DeutscheTexte texte;
+    Prueffeld p;
+    ZaehlendeStufen stufen;
+    auto d = p.dienste();
+    d.stufen = &stufen;
+    Spielfeld feld(d);
+    feld.SpielMode();
+    EXPECT_EQ(feld.AktuellerSpielMode, ModusLeer);
+    EXPECT_EQ(stufen.ende, 0);
+    EXPECT_EQ(stufen.automatik, 0);
+    EXPECT_TRUE(p.logEnthaelt("spielform spiel nicht lesbar: probe.vl1"));
+    QStringList notizen;
+    for (const QString& a : p.haupt.aufrufe())
+        if (a.startsWith("kurzbox"))
+            notizen << a;
+    ASSERT_EQ(notizen.size(), 1);
+    EXPECT_TRUE(notizen[0].contains("probe.vl1")) << notizen[0].toStdString();
+}
+
+TEST(ExerciseFieldBadInput, BarFileTooShortIsUnusableAMissingOneIsNot)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString altesProgramm = ProgrammPfad;
+    const int alterModus = ProgrammModus;
+    ProgrammPfad = tmp.path() + "/";
+    ProgrammModus = 2;
+    platform::setProgramFolder(ProgrammPfad);
+    TaktOrdnerVergessen();
+    setTaktOrdnerListe({});
+    ASSERT_TRUE(TaktSpeichern(viertelTakt(43), 43, "Takte/1 Common/", "Takt 00000 "));
+    {
+        QFile kurz(ProgrammPfad + "Takte/1 Common/Takt 00000 0042.tkt");
+        ASSERT_TRUE(kurz.open(QIODevice::WriteOnly));
+        kurz.write(viertelTakt(42).alsBytes().left(10));
+    }
+    KernUmgebung u;
+    EXPECT_TRUE(u.TaktDateiUnbrauchbar(42));
+    EXPECT_FALSE(u.TaktDateiUnbrauchbar(43));
+    EXPECT_FALSE(u.TaktDateiUnbrauchbar(44));   // missing: the field keeps its previous bar
+    TaktOrdnerVergessen();
+    platform::setProgramFolder(QString());
+    ProgrammPfad = altesProgramm;
+    ProgrammModus = alterModus;
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <stdexcept>
+
 namespace {
 
 SpielDaten spielMit(int anzahl, int reihenfolge, const std::vector<int>& schwierigkeit = {})
@@ -98,6 +101,46 @@ TEST(BarSequence, ThresholdRisesUntilABarQualifies)
     EXPECT_EQ(f.TaktNutzung[3], 105);
     // A generator that only ever names the current bar still ends with another bar.
     EXPECT_NE(f.NaechsterTakt(s, 3, 0), 3);
+}
+
+// Names the bars 1, 2, 3, ... in turn and gives up (throws) after a budget of draws, so a
+// choice that spins fails at once instead of running for minutes.
+class ZaehlenderZufall : public SpielfeldZufall {
+public:
+    int gezogen = 0;
+    void saat(double) override {}
+    double naechste() override
+    {
+        if (++gezogen > 100000)
+            throw std::runtime_error("zu viele Zufallszahlen");
+        return double((gezogen - 1) % 5) / 5.0;
+    }
+};
+
+TEST(BarSequence, FarOffDifficultiesNeedFewDraws)
+{
+    // Bar 1 is far below the others and the current one: the threshold would have to rise by
+    // 1 per 100 tries from -666,666 to 0 (or from the minimum to 2^31) before another qualified.
+    struct Fall { std::vector<int> schwierigkeit; };
+    const std::vector<Fall> faelle = {
+        {{-1000000, 0, 0, 0, 0}},
+        {{-10000000, 5, 7, 0, 9}},
+        {{INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}},
+        {{0, INT32_MAX, INT32_MAX - 3, INT32_MAX, INT32_MAX}},
+    };
+    for (const auto& fall : faelle) {
+        ZaehlenderZufall zufall;
+        Taktfolge f(zufall);
+        const SpielDaten d = spielMit(5, Taktfolge::NachSchwierigkeit, fall.schwierigkeit);
+        f.NaechsterTakt(d, 0, -1);
+        int takt = 0;
+        ASSERT_NO_THROW(takt = f.NaechsterTakt(d, 1, 0)) << fall.schwierigkeit[1];
+        EXPECT_GE(takt, 2);
+        EXPECT_LE(takt, 5);
+        EXPECT_LE(zufall.gezogen, 200) << fall.schwierigkeit[1];
+        // The usage value grows without wrapping round.
+        EXPECT_GE(f.TaktNutzung[size_t(takt)], fall.schwierigkeit[size_t(takt - 1)]);
+    }
 }
 
 TEST(BarSequence, FewerThanFiveBarsGiveNoBar)

@@ -369,3 +369,20 @@ TEST(MidiGeraete, InfoPlaysTheGongOnEveryOutputInTurn)
     }
     EXPECT_FALSE(m.OutOpen());
 }
+
+TEST(MidiGeraete, SoundGoesNowhereOnlyThroughASynthesiserWithoutAudioDevice)
+{
+    MidiAufbau a({"Out A"}, {});
+    MidiClaas& m = *a.midi;
+    a.system.setTonAusgabe(false);
+    // The last port is the default output: an external device still sounds.
+    EXPECT_EQ(m.DefaultOutDevice(), "Out A");
+    EXPECT_TRUE(m.tonAusgabe());
+    QString in;
+    QString out = "Recording Synthesizer";
+    m.MidiDeviceSetzen(in, out);
+    ASSERT_EQ(m.aktuellerAusgang(), 1);
+    EXPECT_FALSE(m.tonAusgabe());
+    a.system.setTonAusgabe(true);
+    EXPECT_TRUE(m.tonAusgabe());
+}

@@ -141,6 +141,8 @@ public:
     // What the system noticed while it was set up (no audio device, no ALSA sequencer, ...),
     // for the layer's log. Taking them empties the list.
     virtual QStringList meldungenAbholen() { return {}; }
+    // False when the built-in synthesiser found no audio device: what it plays goes nowhere.
+    virtual bool tonAusgabe() { return true; }
 };
 
 // The system of this machine: the synthesiser first, then the ALSA sequencer ports.

@@ -82,6 +82,8 @@ public:
     MidiOutPort* outputPort(int device) override;
     MidiInPort* inputPort(int device) override;
     void zugriff(MidiZugriff z) override;
+    bool tonAusgabe() override { return m_tonAusgabe; }
+    void setTonAusgabe(bool an) { m_tonAusgabe = an; }
 
     RecordingMidiOutPort& out(int device);   // -1 the mapper
     RecordingMidiInPort& in(int device);
@@ -109,6 +111,7 @@ private:
     std::set<int> m_unlesbarOut, m_unlesbarIn, m_wegOut, m_wegIn;
     std::vector<MidiZugriff> m_zugriffe;
     int m_fehlschlaege = 0;
+    bool m_tonAusgabe = true;
 };
 
 } // namespace platform::midi

@@ -93,6 +93,11 @@ QStringList StandardMidiSystem::meldungenAbholen()
     return m;
 }
 
+bool StandardMidiSystem::tonAusgabe()
+{
+    return m_synth && m_synth->hatAudio();
+}
+
 std::unique_ptr<MidiSystem> createDefaultMidiSystem(const QString& soundfontSetting)
 {
     return std::make_unique<StandardMidiSystem>(soundfontSetting);

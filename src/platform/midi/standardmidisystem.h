@@ -25,6 +25,7 @@ public:
     MidiOutPort* outputPort(int device) override;
     MidiInPort* inputPort(int device) override;
     QStringList meldungenAbholen() override;
+    bool tonAusgabe() override;
 
 private:
     // The port lists, read again when older than a second (each reading is a sequencer client).
