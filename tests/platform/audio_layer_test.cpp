@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 using namespace platform::audio;
 
@@ -33,7 +35,7 @@ struct Mitschnitt {
     std::vector<Note> noten;
     explicit Mitschnitt(AudioToMidi& a)
     {
-        QObject::connect(&a, &AudioToMidi::OnNoteOn, [this](int n, int ms, auto z) { noten.push_back({true, n, ms, z}); });
+        QObject::connect(&a, &AudioToMidi::OnNoteOn, [this](int n, int ms, auto z, double) { noten.push_back({true, n, ms, z}); });
         QObject::connect(&a, &AudioToMidi::OnNoteOff, [this](int n, int ms, auto z) { noten.push_back({false, n, ms, z}); });
     }
 };
@@ -211,15 +213,57 @@ TEST(AudioToMidiLayer, WithoutAnyDeviceStartFailsWithAClearText)
 
 TEST(AudioToMidiLayer, PortAudioOnThisMachineNeitherCrashesNorFailsSilently)
 {
-    // Whatever this machine has: listing works, and a device that cannot be used says why.
+    // Whatever inputs this machine has, through PortAudio itself: each one (and the default)
+    // either records or is refused with a reason; a machine without inputs gets the plain
+    // no-device text, not a failure of the audio system; a number past the list is refused.
+    PortAudioBackend backend;
+    const QStringList namen = backend.eingaenge();
+    RecordProperty("inputs", static_cast<int>(namen.size()));
+    for (const QString& n : namen)
+        EXPECT_FALSE(n.isEmpty());
+    int aufgenommen = 0;
+    for (int geraet = 0; geraet <= namen.size(); ++geraet) {
+        QString pruefFehler, oeffnenFehler;
+        const bool geprueft = backend.pruefen(geraet, kRate, pruefFehler);
+        auto quelle = backend.oeffnen(geraet, kRate, 128, oeffnenFehler);
+        if (!geprueft)
+            EXPECT_FALSE(pruefFehler.isEmpty()) << "input " << geraet << " refused without a reason";
+        if (!quelle) {
+            EXPECT_FALSE(oeffnenFehler.isEmpty()) << "input " << geraet << " not opened, without a reason";
+            if (namen.isEmpty())
+                EXPECT_EQ(oeffnenFehler.toStdString(), KeinGeraetBackend::fehlertext().toStdString());
+            continue;
+        }
+        // An input that opens delivers sound (or ends, when stopped, instead of hanging).
+        EXPECT_GT(quelle->sampleRate(), 0);
+        std::atomic<bool> halt{false};
+        quelle->setHalt(&halt);
+        quelle->beginnen();
+        std::thread wecker([&halt] {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            halt = true;
+        });
+        std::vector<float> puffer(128);
+        QString lesFehler;
+        const long n = quelle->lesen(puffer.data(), 128, lesFehler);
+        halt = true;
+        wecker.join();
+        EXPECT_TRUE(n > 0 || !lesFehler.isEmpty()) << "input " << geraet << " delivered nothing and said nothing";
+        aufgenommen += n > 0 ? 1 : 0;
+    }
+    RecordProperty("recorded", aufgenommen);
+    QString fehler;
+    EXPECT_FALSE(backend.pruefen(static_cast<int>(namen.size()) + 1, kRate, fehler));
+    EXPECT_FALSE(fehler.isEmpty());
+
+    // The recogniser over the standard backend lists the same inputs and starts, or says why not.
     AudioToMidi a;
-    const int n = a.GetWaveDeviceCount();
-    EXPECT_GE(n, 1);
-    for (int i = 0; i < n; ++i)
-        EXPECT_FALSE(a.WaveDeviceToName(i).isNull());
-    a.setCurrentWaveDevice(0);
-    if (a.CurrentWaveDevice() != 0 || !a.GetLastErrorText().isEmpty())
+    ASSERT_EQ(a.GetWaveDeviceCount(), namen.size() + 1);
+    if (a.Start())
+        a.Stop();
+    else
         EXPECT_FALSE(a.GetLastErrorText().isEmpty());
+    EXPECT_FALSE(a.IsStarted());
 }
 
 TEST(AudioToMidiLayer, AFailedDeviceChoiceKeepsTheOldDevice)
