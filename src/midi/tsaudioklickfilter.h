@@ -19,7 +19,7 @@ public:
     // The synthesiser's and the sound card's output buffers delay the click behind its due time.
     static constexpr std::chrono::milliseconds kNach{45};
     // An onset at a click this far below the pupil's usual tap is the click.
-    static constexpr double kLeiserDb = 12.0;
+    static constexpr double kLeiserDb = 8.0;
     // The pupil's usual tap: the median of this many recent taps away from the clicks.
     static constexpr std::size_t kTaps = 8;
     // Clicks are queued about one pass ahead; more than this many waiting means nobody listens.

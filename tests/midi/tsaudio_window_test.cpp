@@ -105,10 +105,11 @@ TEST_F(TSAudioFenster, GeneratedClapsArriveAsAudioTonPairsAtTheClapTimes)
         EXPECT_EQ(toene[2 * i].laut, 127);
         EXPECT_EQ(toene[2 * i + 1].note, 60);
         EXPECT_EQ(toene[2 * i + 1].laut, 0);
-        // Heard times keep the distances of the claps, within one analysis hop.
+        // Heard times keep the distances of the claps, within two analysis hops (the shipped
+        // complex-domain onset function places a start that closely).
         const double ist = std::chrono::duration<double, std::milli>(toene[2 * i].zeit - toene[0].zeit).count();
         const double soll = 1000.0 * (klatscher[i] - klatscher[0]) / kRate;
-        EXPECT_NEAR(ist, soll, hopMs) << "clap " << i;
+        EXPECT_NEAR(ist, soll, 2 * hopMs) << "clap " << i;
     }
     EXPECT_EQ(w.eventLabel()->text(), QStringLiteral("Note OFF"));
     EXPECT_TRUE(dialoge.boxen.isEmpty());
@@ -316,7 +317,7 @@ TEST_F(TSAudioFenster, SlidersWriteTheirKeysAndReloadTheSettings)
     EXPECT_EQ(lesen("RelGate"), QStringLiteral("70"));
     EXPECT_EQ(lesen("Sharpness"), QStringLiteral("25"));
     EXPECT_EQ(lesen("Selectivity"), QStringLiteral("25"));
-    EXPECT_EQ(lesen("Method"), QStringLiteral("hfc"));  // the other keys stay
+    EXPECT_EQ(lesen("Method"), QStringLiteral("complex"));  // the other keys stay
     EXPECT_EQ(steuerung.settings().absGate, 70);
     EXPECT_EQ(steuerung.settings().selectivity, 25);
     EXPECT_TRUE(w.settingName()->text().isEmpty());
@@ -329,6 +330,7 @@ TEST_F(TSAudioFenster, AChosenSettingsFileReplacesNowA2mOnlyWhenItIsSound)
     TSAudio w(&steuerung, &dialoge, einstellungen);
     const QByteArray vorher = nowInhalt();
     ASSERT_FALSE(vorher.isEmpty());
+    const int absGateVorher = steuerung.settings().absGate;
 
     // Garbage: message with the title, now.a2m and the recogniser's settings unchanged.
     dialoge.antwort = datei(QStringLiteral("muell.a2m"), QByteArray("\x7f" "ELF\x02\x01 not settings", 20));
@@ -336,7 +338,7 @@ TEST_F(TSAudioFenster, AChosenSettingsFileReplacesNowA2mOnlyWhenItIsSound)
     ASSERT_EQ(dialoge.boxen.size(), 1);
     EXPECT_TRUE(dialoge.boxen[0].startsWith(QStringLiteral("Error on loading settings: ")));
     EXPECT_EQ(nowInhalt(), vorher);
-    EXPECT_EQ(steuerung.settings().absGate, 40);
+    EXPECT_EQ(steuerung.settings().absGate, absGateVorher);
     EXPECT_EQ(dialoge.startOrdner, dir.path() + QStringLiteral("/Daten/"));
 
     // Cancel: nothing at all.
@@ -367,7 +369,7 @@ TEST_F(TSAudioFenster, ADamagedNowA2mIsRepairedByTheSliders)
     w.Sharpness_Change(30);
     ASSERT_EQ(dialoge.boxen.size(), 1);
     EXPECT_TRUE(dialoge.boxen[0].startsWith(QStringLiteral("Error on loading settings: ")));
-    EXPECT_EQ(steuerung.settings().sharpness, 10);
+    EXPECT_EQ(steuerung.settings().sharpness, AudioSettings().sharpness);
     // Moving Sens replaces it; the file is whole again and taken.
     w.Sens_Change(50);
     EXPECT_EQ(dialoge.boxen.size(), 1);

@@ -66,7 +66,7 @@ void schreiben(const QString& path, const QByteArray& inhalt)
 
 } // namespace
 
-TEST(AudioToMidiLayer, ClapWavGivesOnOffPairsAtTheClapsWithinOneHop)
+TEST(AudioToMidiLayer, ClapWavGivesOnOffPairsAtTheClapsWithinTwoHops)
 {
     for (double rauschen : {-70.0, -45.0}) {
         SCOPED_TRACE(rauschen);
@@ -92,6 +92,7 @@ TEST(AudioToMidiLayer, ClapWavGivesOnOffPairsAtTheClapsWithinOneHop)
 
         const auto klatscher = klatschPositionen();
         ASSERT_EQ(m.noten.size(), 2 * klatscher.size());
+        // The complex-domain onset function places a start within two hops of the clap.
         const double hopMs = 1000.0 * a.settings().hopSize / kRate;
         for (std::size_t i = 0; i < klatscher.size(); ++i) {
             const Note& an = m.noten[2 * i];
@@ -99,7 +100,7 @@ TEST(AudioToMidiLayer, ClapWavGivesOnOffPairsAtTheClapsWithinOneHop)
             const double soll = 1000.0 * klatscher[i] / kRate;
             EXPECT_TRUE(an.an);
             EXPECT_EQ(an.note, 60);
-            EXPECT_NEAR(an.ms, soll, hopMs + 1.0) << "clap " << i;
+            EXPECT_NEAR(an.ms, soll, 2 * hopMs + 1.0) << "clap " << i;
             EXPECT_FALSE(aus.an);
             EXPECT_GT(aus.ms, an.ms);
             EXPECT_LE(aus.ms - an.ms, a.settings().maxNoteMs);
@@ -196,7 +197,7 @@ TEST(AudioToMidiLayer, ClapsRecordedThroughPortAudioAndAlsaArriveAtTheirTimes)
     const double hopMs = 1000.0 * a.settings().hopSize / kRate;
     for (std::size_t i = 0; i < klatscher.size(); ++i) {
         EXPECT_TRUE(m.noten[2 * i].an);
-        EXPECT_NEAR(m.noten[2 * i].ms, 1000.0 * klatscher[i] / kRate, hopMs + 1.0) << "clap " << i;
+        EXPECT_NEAR(m.noten[2 * i].ms, 1000.0 * klatscher[i] / kRate, 2 * hopMs + 1.0) << "clap " << i;
         EXPECT_FALSE(m.noten[2 * i + 1].an);
     }
 }
