@@ -1,4 +1,6 @@
 // The microphone window's note filter: which recognised starts and ends become AudioTon.
+#include "midi_testhilfe.h"
+
 #include "midi/tsaudio.h"
 #include "midi/tsaudiofilter.h"
 #include "midi/tsaudioklickfilter.h"
@@ -165,4 +167,33 @@ TEST(TSAudioKlickFilter, KeepsOnlyABoundedNumberOfClicks)
     for (int i = 0; i < 1000; ++i)
         f.klick(t0 + milliseconds(500 * i));
     EXPECT_EQ(f.bekannteKlicks(), TSAudioKlickFilter::kHoechstens);
+}
+
+TEST(TSAudioKlickFilter, TheMidiLayerTellsWhenEachQueuedNoteSounds)
+{
+    MidiAufbau a;
+    a.midi->Midiport_Auf();
+    struct Geplant {
+        int kanal, note, laut;
+        MidiZeit klingt;
+    };
+    std::vector<Geplant> geplant;
+    QObject::connect(a.midi.get(), &MidiClaas::NoteGeplant,
+                     [&](int k, int n, int l, MidiZeit t) { geplant.push_back({k, n, l, t}); });
+    a.midi->Midi_Ton_Schlange_Reset();
+    const MidiZeit ursprung = a.midi->outputControl().queueOrigin();
+    a.midi->Midi_Ton_Schlange(200, 76, 100, 220, 9);
+    a.midi->Midi_Ton_Schlange(700, 77, 1, 720, 9);
+    a.midi->Midi_Ton_Schlange(700, 40, 90, 720, 0);
+    ASSERT_EQ(geplant.size(), 3u);  // note-ons only, not their ends nor the queue's start
+    const int offset = a.midi->schlangenOffset();
+    const struct {
+        int kanal, note, laut, ms;
+    } soll[] = {{9, 76, 100, 200}, {9, 77, 1, 700}, {0, 40, 90, 700}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(geplant[i].kanal, soll[i].kanal);
+        EXPECT_EQ(geplant[i].note, soll[i].note);
+        EXPECT_EQ(geplant[i].laut, soll[i].laut);
+        EXPECT_EQ(geplant[i].klingt, ursprung + std::chrono::milliseconds(offset + soll[i].ms)) << i;
+    }
 }
