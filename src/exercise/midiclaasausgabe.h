@@ -15,6 +15,7 @@ public:
     void Midiport_Zu() override;
     void Midiport_Auf() override;
     void MidiTonSofort(int ton, int laut, int lang, int kanal) override;
+    MidiClaas& midi() const { return m_midi; }
 
 private:
     MidiClaas& m_midi;

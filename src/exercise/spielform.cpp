@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -561,6 +562,18 @@ void Spielform::Ts_AudioTon(int note, int laut, std::chrono::steady_clock::time_
 void Spielform::mikrofonAnschliessen(TSAudio& mikrofon)
 {
     connect(&mikrofon, &TSAudio::AudioTon, this, &Spielform::Ts_AudioTon, Qt::UniqueConnection);
+    // The microphone hears the metronome's clicks too; it is told when each one sounds.
+    auto* ausgabe = dynamic_cast<MidiClaasAusgabe*>(&m_feld->midi());
+    if (!ausgabe)
+        return;
+    disconnect(m_klickMelder);
+    m_klickMelder = connect(&ausgabe->midi(), &MidiClaas::NoteGeplant, this,
+                            [this, m = QPointer<TSAudio>(&mikrofon)](int kanal, int note, int laut, MidiZeit klingt) {
+                                // A silenced metronome still sends its clicks, at velocity 1.
+                                if (m && laut > 1 && kanal == m_feld->Metronom_Kanal()
+                                    && (note == m_feld->Metronom(1) || note == m_feld->Metronom(2)))
+                                    m->klickGespielt(klingt);
+                            });
 }
 
 void Spielform::markerZeichnen(int i)

@@ -149,6 +149,7 @@ private:
     std::unique_ptr<SpielendeAnbindung> m_abschluss;
     std::unique_ptr<NotationStufen> m_notationStufen;
     std::unique_ptr<Spielfeld> m_feld;
+    QMetaObject::Connection m_klickMelder;   // metronome clicks to the microphone
 
     NotationView* m_notation = nullptr;
     QLabel* m_hintergrund = nullptr;

@@ -655,6 +655,7 @@ void MidiClaas::TonInSchlange(int start, int ton, int laut, int ende, int channe
         m_ende = ende;
     const int tag = m_wartendeMeldung > 0 ? m_wartendeMeldung : 0;
     queueRetry(144 + channel, ton, laut, start, tag);
+    emit NoteGeplant(channel, ton, laut, m_out->queueOrigin() + std::chrono::milliseconds(start));
     if (tag > 0)
         m_wartendeMeldung = 0;
     if (ende > start)

@@ -144,6 +144,8 @@ signals:
     void MidiInEvent(int Message, int data1, int data2, MidiZeit ankunft);
     // A queued note with this tag has been played at the given time.
     void Taktende(int MessageTag, MidiZeit gespielt);
+    // A note-on was queued to sound at this time (queue origin + its queue time).
+    void NoteGeplant(int channel, int note, int velocity, MidiZeit klingt);
 
 private:
     void laden();

@@ -219,6 +219,7 @@ void TSAudio::StartButton_Click()
         dialoge_->fehler(kFehlerStart, steuerung_->GetLastErrorText());
     knoepfeAktualisieren();
     filter_.zuruecksetzen();
+    klicks_.zuruecksetzen();
 }
 
 void TSAudio::StopButton_Click()
@@ -320,8 +321,12 @@ void TSAudio::ereignisZeigen(const QString& was, int note, int ms)
     timeLabel_->setText(QString::number(ms));
 }
 
-void TSAudio::OnNoteOn(int note, int mlscTime, std::chrono::steady_clock::time_point zeit)
+void TSAudio::OnNoteOn(int note, int mlscTime, std::chrono::steady_clock::time_point zeit, double pegelDb)
 {
+    // The program's own click is left out before the time filter: it must not hold back a tap
+    // that follows it.
+    if (klicks_.istKlick(zeit, pegelDb))
+        return;
     const auto gemeldet = filter_.start(note, mlscTime, mitTonhoehe_, transposer_->value());
     if (!gemeldet)
         return;

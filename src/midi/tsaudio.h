@@ -5,6 +5,7 @@
 // the key with code 60.
 #include "midi/tsaudioeinstellungen.h"
 #include "midi/tsaudiofilter.h"
+#include "midi/tsaudioklickfilter.h"
 
 #include <QWidget>
 
@@ -51,8 +52,13 @@ public:
     void Transpose_Click();
     void Timer1_Timer();
 
+    // A click of the program's own metronome sounds at this time (steady clock): an onset that
+    // is this click heard through the microphone is no tap (see TSAudioKlickFilter).
+    void klickGespielt(std::chrono::steady_clock::time_point klingt) { klicks_.klick(klingt); }
+
     platform::audio::AudioToMidi& steuerung() { return *steuerung_; }
     const TSAudioFilter& filter() const { return filter_; }
+    const TSAudioKlickFilter& klickFilter() const { return klicks_; }
     // Top of the yellow level shape on the picture's scale 0 (top) to 1.305 (bottom).
     double gelbTop() const { return gelbTop_; }
 
@@ -82,7 +88,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void OnNoteOn(int note, int mlscTime, std::chrono::steady_clock::time_point zeit);
+    void OnNoteOn(int note, int mlscTime, std::chrono::steady_clock::time_point zeit, double pegelDb);
     void OnNoteOff(int note, int mlscTime, std::chrono::steady_clock::time_point zeit);
     void geraetAusgefallen(const QString& text);
     void knoepfeAktualisieren();
@@ -95,6 +101,7 @@ private:
     TSAudioDialoge* dialoge_;
     TSAudioEinstellungen einstellungen_;
     TSAudioFilter filter_;
+    TSAudioKlickFilter klicks_;
     bool mitTonhoehe_ = false;
     double gelbTop_ = 1000.0;
 

@@ -1,9 +1,13 @@
 // The exercise field window offscreen: result boxes, stretch bar, reports, hiding on close.
 #include "spielfeld_fakes.h"
+#include "../midi/midi_testhilfe.h"
 
+#include "exercise/midiclaasausgabe.h"
 #include "exercise/notationview.h"
 #include "exercise/spielende.h"
 #include "exercise/spielform.h"
+#include "midi/tsaudio.h"
+#include "platform/audio/audiotomidi.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -11,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -114,4 +119,24 @@ TEST(Spielform, ModeStartAndEndRunNoWindowMessages)
         ende->abspieler().anhalten();
         ende->pause().stop();
     }
+}
+
+TEST(Spielform, TheMetronomesClicksAreToldToTheMicrophone)
+{
+    Prueffeld p;
+    p.fuenfTakte(120, 2);
+    MidiAufbau m;
+    m.midi->Midiport_Auf();
+    MidiClaasAusgabe ausgabe(*m.midi);
+    Spielfeld::Dienste d = p.dienste();
+    d.midi = &ausgabe;
+    Spielform form(d);
+    QTemporaryDir ordner;
+    platform::audio::AudioToMidi steuerung(std::make_unique<platform::audio::KeinGeraetBackend>());
+    TSAudio mikrofon(&steuerung, nullptr, TSAudioEinstellungen(ordner.path(), QStringLiteral(VELMARIND_SOURCE_DATA)));
+    form.mikrofonAnschliessen(mikrofon);
+    form.mikrofonAnschliessen(mikrofon);  // twice, as the main window may: still one report per click
+    form.SpielMode();
+    // The first pass: five clicks on the metronome's channel; the program change is no click.
+    EXPECT_EQ(mikrofon.klickFilter().bekannteKlicks(), 5u);
 }

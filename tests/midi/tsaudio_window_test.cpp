@@ -6,6 +6,7 @@
 #include "midi/tsaudiodialoge.h"
 #include "platform/audio/audiotomidi.h"
 #include "platform/audio/klangmuster.h"
+#include "platform/audio/wavdatei.h"
 #include "platform/inidatei.h"
 #include "platform/paths.h"
 
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace platform::audio;
 
@@ -102,13 +105,80 @@ TEST_F(TSAudioFenster, GeneratedClapsArriveAsAudioTonPairsAtTheClapTimes)
         EXPECT_EQ(toene[2 * i].laut, 127);
         EXPECT_EQ(toene[2 * i + 1].note, 60);
         EXPECT_EQ(toene[2 * i + 1].laut, 0);
-        // Heard times keep the distances of the claps, within one analysis hop.
+        // Heard times keep the distances of the claps, within two analysis hops (the shipped
+        // complex-domain onset function places a start that closely).
         const double ist = std::chrono::duration<double, std::milli>(toene[2 * i].zeit - toene[0].zeit).count();
         const double soll = 1000.0 * (klatscher[i] - klatscher[0]) / kRate;
-        EXPECT_NEAR(ist, soll, hopMs) << "clap " << i;
+        EXPECT_NEAR(ist, soll, 2 * hopMs) << "clap " << i;
     }
     EXPECT_EQ(w.eventLabel()->text(), QStringLiteral("Note OFF"));
     EXPECT_TRUE(dialoge.boxen.isEmpty());
+}
+
+namespace {
+
+// A WAV recording whose run begins at a time fixed in advance, so the test knows on the steady
+// clock when each sound in it is heard.
+class FesterBeginn : public WavFileSource {
+public:
+    FesterBeginn(const QString& pfad, Zeitpunkt beginn) : WavFileSource(pfad), fest_(beginn) {}
+    void beginnen() override { beginn_ = fest_; }
+
+private:
+    Zeitpunkt fest_;
+};
+
+} // namespace
+
+TEST_F(TSAudioFenster, TheProgramsOwnClicksHeardThroughTheMicrophoneAreNoTaps)
+{
+    // Claps away from the clicks first (the pupil's level), then soft clicks every 500 ms with
+    // one loud clap on a click: the clicks are left out, every clap counts.
+    const std::vector<int64_t> klatscher{11025, 26000, 40000, 99225};
+    std::vector<int64_t> klicks;
+    for (int64_t k = 55125; k < kRate * 3; k += kRate / 2)
+        klicks.push_back(k);
+    ASSERT_EQ(klicks[2], klatscher[3]);
+    std::vector<Klangereignis> ev;
+    for (int64_t p : klatscher)
+        ev.push_back({p, Klangart::Klatschen, -6.0});
+    for (int64_t k : klicks)
+        ev.push_back({k, Klangart::Holzblock, -26.0});
+    const QString wav = dir.filePath(QStringLiteral("klicks.wav"));
+    ASSERT_TRUE(wavSchreiben(wav, klangErzeugen(kRate, kRate * 3, ev, -60.0, 5), kRate));
+    const auto beginn = std::chrono::steady_clock::now();
+    const auto zeitVon = [&](int64_t s) { return beginn + std::chrono::nanoseconds(s * 1'000'000'000LL / kRate); };
+
+    const auto laufen = [&](bool klicksMelden) {
+        AudioToMidi steuerung(std::make_unique<KeinGeraetBackend>());
+        steuerung.setQuelle([&](QString&) { return std::make_unique<FesterBeginn>(wav, beginn); });
+        TSAudio w(&steuerung, &dialoge, einstellungen);
+        std::vector<int64_t> starts;
+        QObject::connect(&w, &TSAudio::AudioTon, [&](int, int l, auto z) {
+            if (l == 127)
+                starts.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(z - beginn).count() * kRate
+                                 / 1'000'000'000LL);
+        });
+        w.setMitTonhoehe(false);
+        if (klicksMelden)
+            for (int64_t k : klicks)
+                w.klickGespielt(zeitVon(k));
+        w.StartButton_Click();
+        EXPECT_TRUE(steuerung.warteAufEnde(20000));
+        return starts;
+    };
+    const auto nahe = [](const std::vector<int64_t>& starts, int64_t soll) {
+        return std::any_of(starts.begin(), starts.end(), [&](int64_t s) { return std::llabs(s - soll) < kRate / 100; });
+    };
+
+    // Unfiltered, the recogniser hears the clicks: the filter has something to do.
+    const auto ohne = laufen(false);
+    EXPECT_GT(ohne.size(), klatscher.size());
+
+    const auto mit = laufen(true);
+    EXPECT_EQ(mit.size(), klatscher.size());
+    for (int64_t p : klatscher)
+        EXPECT_TRUE(nahe(mit, p)) << "clap at " << p;
 }
 
 TEST_F(TSAudioFenster, AnAcceptedStartFillsTheLevelBarUntilTheNextTick)
@@ -247,7 +317,7 @@ TEST_F(TSAudioFenster, SlidersWriteTheirKeysAndReloadTheSettings)
     EXPECT_EQ(lesen("RelGate"), QStringLiteral("70"));
     EXPECT_EQ(lesen("Sharpness"), QStringLiteral("25"));
     EXPECT_EQ(lesen("Selectivity"), QStringLiteral("25"));
-    EXPECT_EQ(lesen("Method"), QStringLiteral("hfc"));  // the other keys stay
+    EXPECT_EQ(lesen("Method"), QStringLiteral("complex"));  // the other keys stay
     EXPECT_EQ(steuerung.settings().absGate, 70);
     EXPECT_EQ(steuerung.settings().selectivity, 25);
     EXPECT_TRUE(w.settingName()->text().isEmpty());
@@ -260,6 +330,7 @@ TEST_F(TSAudioFenster, AChosenSettingsFileReplacesNowA2mOnlyWhenItIsSound)
     TSAudio w(&steuerung, &dialoge, einstellungen);
     const QByteArray vorher = nowInhalt();
     ASSERT_FALSE(vorher.isEmpty());
+    const int absGateVorher = steuerung.settings().absGate;
 
     // Garbage: message with the title, now.a2m and the recogniser's settings unchanged.
     dialoge.antwort = datei(QStringLiteral("muell.a2m"), QByteArray("\x7f" "ELF\x02\x01 not settings", 20));
@@ -267,7 +338,7 @@ TEST_F(TSAudioFenster, AChosenSettingsFileReplacesNowA2mOnlyWhenItIsSound)
     ASSERT_EQ(dialoge.boxen.size(), 1);
     EXPECT_TRUE(dialoge.boxen[0].startsWith(QStringLiteral("Error on loading settings: ")));
     EXPECT_EQ(nowInhalt(), vorher);
-    EXPECT_EQ(steuerung.settings().absGate, 40);
+    EXPECT_EQ(steuerung.settings().absGate, absGateVorher);
     EXPECT_EQ(dialoge.startOrdner, dir.path() + QStringLiteral("/Daten/"));
 
     // Cancel: nothing at all.
@@ -298,7 +369,7 @@ TEST_F(TSAudioFenster, ADamagedNowA2mIsRepairedByTheSliders)
     w.Sharpness_Change(30);
     ASSERT_EQ(dialoge.boxen.size(), 1);
     EXPECT_TRUE(dialoge.boxen[0].startsWith(QStringLiteral("Error on loading settings: ")));
-    EXPECT_EQ(steuerung.settings().sharpness, 10);
+    EXPECT_EQ(steuerung.settings().sharpness, AudioSettings().sharpness);
     // Moving Sens replaces it; the file is whole again and taken.
     w.Sens_Change(50);
     EXPECT_EQ(dialoge.boxen.size(), 1);

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 using namespace platform::audio;
 
@@ -33,7 +35,7 @@ struct Mitschnitt {
     std::vector<Note> noten;
     explicit Mitschnitt(AudioToMidi& a)
     {
-        QObject::connect(&a, &AudioToMidi::OnNoteOn, [this](int n, int ms, auto z) { noten.push_back({true, n, ms, z}); });
+        QObject::connect(&a, &AudioToMidi::OnNoteOn, [this](int n, int ms, auto z, double) { noten.push_back({true, n, ms, z}); });
         QObject::connect(&a, &AudioToMidi::OnNoteOff, [this](int n, int ms, auto z) { noten.push_back({false, n, ms, z}); });
     }
 };
@@ -64,7 +66,7 @@ void schreiben(const QString& path, const QByteArray& inhalt)
 
 } // namespace
 
-TEST(AudioToMidiLayer, ClapWavGivesOnOffPairsAtTheClapsWithinOneHop)
+TEST(AudioToMidiLayer, ClapWavGivesOnOffPairsAtTheClapsWithinTwoHops)
 {
     for (double rauschen : {-70.0, -45.0}) {
         SCOPED_TRACE(rauschen);
@@ -90,6 +92,7 @@ TEST(AudioToMidiLayer, ClapWavGivesOnOffPairsAtTheClapsWithinOneHop)
 
         const auto klatscher = klatschPositionen();
         ASSERT_EQ(m.noten.size(), 2 * klatscher.size());
+        // The complex-domain onset function places a start within two hops of the clap.
         const double hopMs = 1000.0 * a.settings().hopSize / kRate;
         for (std::size_t i = 0; i < klatscher.size(); ++i) {
             const Note& an = m.noten[2 * i];
@@ -97,7 +100,7 @@ TEST(AudioToMidiLayer, ClapWavGivesOnOffPairsAtTheClapsWithinOneHop)
             const double soll = 1000.0 * klatscher[i] / kRate;
             EXPECT_TRUE(an.an);
             EXPECT_EQ(an.note, 60);
-            EXPECT_NEAR(an.ms, soll, hopMs + 1.0) << "clap " << i;
+            EXPECT_NEAR(an.ms, soll, 2 * hopMs + 1.0) << "clap " << i;
             EXPECT_FALSE(aus.an);
             EXPECT_GT(aus.ms, an.ms);
             EXPECT_LE(aus.ms - an.ms, a.settings().maxNoteMs);
@@ -194,7 +197,7 @@ TEST(AudioToMidiLayer, ClapsRecordedThroughPortAudioAndAlsaArriveAtTheirTimes)
     const double hopMs = 1000.0 * a.settings().hopSize / kRate;
     for (std::size_t i = 0; i < klatscher.size(); ++i) {
         EXPECT_TRUE(m.noten[2 * i].an);
-        EXPECT_NEAR(m.noten[2 * i].ms, 1000.0 * klatscher[i] / kRate, hopMs + 1.0) << "clap " << i;
+        EXPECT_NEAR(m.noten[2 * i].ms, 1000.0 * klatscher[i] / kRate, 2 * hopMs + 1.0) << "clap " << i;
         EXPECT_FALSE(m.noten[2 * i + 1].an);
     }
 }
@@ -211,15 +214,57 @@ TEST(AudioToMidiLayer, WithoutAnyDeviceStartFailsWithAClearText)
 
 TEST(AudioToMidiLayer, PortAudioOnThisMachineNeitherCrashesNorFailsSilently)
 {
-    // Whatever this machine has: listing works, and a device that cannot be used says why.
+    // Whatever inputs this machine has, through PortAudio itself: each one (and the default)
+    // either records or is refused with a reason; a machine without inputs gets the plain
+    // no-device text, not a failure of the audio system; a number past the list is refused.
+    PortAudioBackend backend;
+    const QStringList namen = backend.eingaenge();
+    RecordProperty("inputs", static_cast<int>(namen.size()));
+    for (const QString& n : namen)
+        EXPECT_FALSE(n.isEmpty());
+    int aufgenommen = 0;
+    for (int geraet = 0; geraet <= namen.size(); ++geraet) {
+        QString pruefFehler, oeffnenFehler;
+        const bool geprueft = backend.pruefen(geraet, kRate, pruefFehler);
+        auto quelle = backend.oeffnen(geraet, kRate, 128, oeffnenFehler);
+        if (!geprueft)
+            EXPECT_FALSE(pruefFehler.isEmpty()) << "input " << geraet << " refused without a reason";
+        if (!quelle) {
+            EXPECT_FALSE(oeffnenFehler.isEmpty()) << "input " << geraet << " not opened, without a reason";
+            if (namen.isEmpty())
+                EXPECT_EQ(oeffnenFehler.toStdString(), KeinGeraetBackend::fehlertext().toStdString());
+            continue;
+        }
+        // An input that opens delivers sound (or ends, when stopped, instead of hanging).
+        EXPECT_GT(quelle->sampleRate(), 0);
+        std::atomic<bool> halt{false};
+        quelle->setHalt(&halt);
+        quelle->beginnen();
+        std::thread wecker([&halt] {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            halt = true;
+        });
+        std::vector<float> puffer(128);
+        QString lesFehler;
+        const long n = quelle->lesen(puffer.data(), 128, lesFehler);
+        halt = true;
+        wecker.join();
+        EXPECT_TRUE(n > 0 || !lesFehler.isEmpty()) << "input " << geraet << " delivered nothing and said nothing";
+        aufgenommen += n > 0 ? 1 : 0;
+    }
+    RecordProperty("recorded", aufgenommen);
+    QString fehler;
+    EXPECT_FALSE(backend.pruefen(static_cast<int>(namen.size()) + 1, kRate, fehler));
+    EXPECT_FALSE(fehler.isEmpty());
+
+    // The recogniser over the standard backend lists the same inputs and starts, or says why not.
     AudioToMidi a;
-    const int n = a.GetWaveDeviceCount();
-    EXPECT_GE(n, 1);
-    for (int i = 0; i < n; ++i)
-        EXPECT_FALSE(a.WaveDeviceToName(i).isNull());
-    a.setCurrentWaveDevice(0);
-    if (a.CurrentWaveDevice() != 0 || !a.GetLastErrorText().isEmpty())
+    ASSERT_EQ(a.GetWaveDeviceCount(), namen.size() + 1);
+    if (a.Start())
+        a.Stop();
+    else
         EXPECT_FALSE(a.GetLastErrorText().isEmpty());
+    EXPECT_FALSE(a.IsStarted());
 }
 
 TEST(AudioToMidiLayer, AFailedDeviceChoiceKeepsTheOldDevice)

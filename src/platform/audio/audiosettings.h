@@ -14,11 +14,12 @@
 namespace platform::audio {
 
 struct AudioSettings {
-    int absGate = 40;
+    // As the shipped "now.a2m": chosen on drum recordings in noise (bench/audio_drumkit.cpp).
+    int absGate = 60;
     int relGate = 50;
-    int sharpness = 10;
+    int sharpness = 3;
     int selectivity = 40;
-    QString method = QStringLiteral("hfc");
+    QString method = QStringLiteral("complex");
     int bufferSize = 512;
     int hopSize = 128;
     int sampleRate = 44100;

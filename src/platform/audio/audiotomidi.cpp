@@ -156,7 +156,7 @@ void AudioToMidi::ereignisMelden(uint64_t lauf, const NotenEreignis& e, int rate
             if (lauf != lauf_)
                 return;
             if (e.an)
-                emit OnNoteOn(e.note, ms, zeit);
+                emit OnNoteOn(e.note, ms, zeit, e.pegelDb);
             else
                 emit OnNoteOff(e.note, ms, zeit);
         },

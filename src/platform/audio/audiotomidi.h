@@ -63,7 +63,8 @@ public:
     bool warteAufEnde(int timeoutMs);
 
 signals:
-    void OnNoteOn(int note, int mlscTime, std::chrono::steady_clock::time_point zeit);
+    // pegelDb: the onset's level (loudest hop from the onset up to its detection).
+    void OnNoteOn(int note, int mlscTime, std::chrono::steady_clock::time_point zeit, double pegelDb);
     void OnNoteOff(int note, int mlscTime, std::chrono::steady_clock::time_point zeit);
     // The run ended by itself: a finite source was read to its end.
     void beendet();

@@ -161,15 +161,15 @@ void NoteDetector::einsatzHop(std::vector<NotenEreignis>& out)
         if (klingt_)
             ende(s, out);  // the previous note ends before the next one starts
         s = std::max(s, letztesSample_);
-        out.push_back({true, 60, s});
-        letztesSample_ = s;
-        klingt_ = true;
-        note_ = 60;
-        anSample_ = s;
         const int64_t anHop = s / hop_;
         spitzeDb_ = -120.0;
         for (int64_t h = anHop; h <= hopsDone_; ++h)
             spitzeDb_ = std::max(spitzeDb_, pegelVonHop(h));
+        out.push_back({true, 60, s, spitzeDb_});
+        letztesSample_ = s;
+        klingt_ = true;
+        note_ = 60;
+        anSample_ = s;
         naechsterPruefHop_ = anHop + 1;
     } else if (klingt_) {
         spitzeDb_ = std::max(spitzeDb_, pegel_.back());
@@ -219,14 +219,14 @@ void NoteDetector::tonhoeheHop(std::vector<NotenEreignis>& out)
             s = letzterEinsatz_;
         letzterEinsatz_ = -1;
         s = std::max(s, letztesSample_);
-        out.push_back({true, std::clamp(an, 0, 127), s});
+        spitzeDb_ = -120.0;
+        for (int64_t h = s / hop_; h <= hopsDone_; ++h)
+            spitzeDb_ = std::max(spitzeDb_, pegelVonHop(h));
+        out.push_back({true, std::clamp(an, 0, 127), s, spitzeDb_});
         letztesSample_ = s;
         klingt_ = true;
         note_ = std::clamp(an, 0, 127);
         anSample_ = s;
-        spitzeDb_ = -120.0;
-        for (int64_t h = s / hop_; h <= hopsDone_; ++h)
-            spitzeDb_ = std::max(spitzeDb_, pegelVonHop(h));
         return;
     }
     // aubio notes ends a note only on a drop while the sound stays above its silence gate; a

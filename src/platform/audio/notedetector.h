@@ -21,6 +21,7 @@ struct NotenEreignis {
     bool an = false;     // true note start, false note end
     int note = 60;
     int64_t sample = 0;  // position in the stream where the start or end lies
+    double pegelDb = -120.0;  // start: loudest hop from the onset up to its detection
 };
 
 class NoteDetector {
