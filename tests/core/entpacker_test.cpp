@@ -187,7 +187,7 @@ TEST_F(EntpackerTest, PasswordNeverOnTheCommandLine)
     passwortSetzen("geheim");
     // A stand-in for unzip that records its arguments and runs the real one.
     const QString skript = archiv("unzip-aufzeichnung.sh");
-    ASSERT_TRUE(dateiSchreiben(skript, ("#!/bin/sh\necho \"$@\" >> '" + archiv("argumente.txt") + "'\nexec unzip \"$@\"\n").toUtf8()));
+    ASSERT_TRUE(dateiSchreiben(skript, ("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + archiv("argumente.txt") + "'\nexec unzip \"$@\"\n").toUtf8()));
     QFile::setPermissions(skript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     Entpacker::setUnzipProgramm(skript);
     Entpacker e(&fragen);
@@ -197,8 +197,12 @@ TEST_F(EntpackerTest, PasswordNeverOnTheCommandLine)
     EXPECT_EQ(dateiLesen(ziel + "/geheim.txt"), QByteArray("inhalt"));
     const QByteArray argumente = dateiLesen(archiv("argumente.txt"));
     EXPECT_FALSE(argumente.isEmpty());
-    EXPECT_FALSE(argumente.contains("geheim ")) << argumente.constData();
-    EXPECT_FALSE(argumente.contains("-P"));
+    // One argument a line: the temporary folder's random name may hold "-P" by chance, an
+    // option never starts with it.
+    for (const QByteArray& a : argumente.split('\n')) {
+        EXPECT_NE(a, QByteArray("geheim")) << argumente.constData();
+        EXPECT_FALSE(a.startsWith("-P")) << argumente.constData();
+    }
 }
 
 TEST_F(EntpackerTest, UnsafeMemberRefusedBeforeAnythingIsWritten)
