@@ -233,7 +233,7 @@ public:
     void beginnen() override
     {
         BufferSource::beginnen();
-        beginn = beginn_;
+        beginn = m_beginn;
     }
     Zeitpunkt beginn{};
 };

@@ -14,7 +14,7 @@ namespace audioattrappen {
 // Two inputs; the second cannot record. An opened input delivers `sekunden` of silence.
 class ZweiGeraete : public platform::audio::CaptureBackend {
 public:
-    explicit ZweiGeraete(int sekunden, int rate = 44100) : sekunden_(sekunden), rate_(rate) {}
+    explicit ZweiGeraete(int sekunden, int rate = 44100) : m_sekunden(sekunden), m_rate(rate) {}
     QStringList eingaenge() override { return {QStringLiteral("USB mic"), QStringLiteral("Broken")}; }
     bool pruefen(int device, int, QString& error) override
     {
@@ -26,26 +26,26 @@ public:
     }
     std::unique_ptr<platform::audio::SampleSource> oeffnen(int device, int, int, QString& error) override
     {
-        if (!pruefen(device, rate_, error))
+        if (!pruefen(device, m_rate, error))
             return nullptr;
         ++geoeffnet;
-        return std::make_unique<platform::audio::BufferSource>(std::vector<float>(rate_ * sekunden_, 0.0f), rate_);
+        return std::make_unique<platform::audio::BufferSource>(std::vector<float>(m_rate * m_sekunden, 0.0f), m_rate);
     }
     int geoeffnet = 0;
 
 private:
-    int sekunden_;
-    int rate_;
+    int m_sekunden;
+    int m_rate;
 };
 
 // Delivers silence for `guteLesungen` reads, then fails as an unplugged device does.
 class AusfallQuelle : public platform::audio::SampleSource {
 public:
-    explicit AusfallQuelle(int guteLesungen, int rate = 44100) : gute_(guteLesungen), rate_(rate) {}
-    int sampleRate() const override { return rate_; }
+    explicit AusfallQuelle(int guteLesungen, int rate = 44100) : m_gute(guteLesungen), m_rate(rate) {}
+    int sampleRate() const override { return m_rate; }
     long lesen(float* b, long n, QString& error) override
     {
-        if (++reads_ > gute_) {
+        if (++m_reads > m_gute) {
             error = QStringLiteral("The audio device stopped delivering sound.");
             return -1;
         }
@@ -54,9 +54,9 @@ public:
     }
 
 private:
-    int gute_;
-    int rate_;
-    int reads_ = 0;
+    int m_gute;
+    int m_rate;
+    int m_reads = 0;
 };
 
 } // namespace audioattrappen

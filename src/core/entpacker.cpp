@@ -120,22 +120,22 @@ void wegraeumen(const QByteArray& pfad)
 // The scratch folder beside the target; gone when the run ends, however it ends.
 class Schmierordner {
 public:
-    explicit Schmierordner(const QString& ziel) : tmp_(ziel + QStringLiteral("/.entpacken-XXXXXX"))
+    explicit Schmierordner(const QString& ziel) : m_tmp(ziel + QStringLiteral("/.entpacken-XXXXXX"))
     {
-        tmp_.setAutoRemove(false);
+        m_tmp.setAutoRemove(false);
     }
     ~Schmierordner()
     {
-        if (tmp_.isValid())
-            wegraeumen(QFile::encodeName(tmp_.path()));
+        if (m_tmp.isValid())
+            wegraeumen(QFile::encodeName(m_tmp.path()));
     }
     Schmierordner(const Schmierordner&) = delete;
     Schmierordner& operator=(const Schmierordner&) = delete;
-    bool isValid() const { return tmp_.isValid(); }
-    QString path() const { return tmp_.path(); }
+    bool isValid() const { return m_tmp.isValid(); }
+    QString path() const { return m_tmp.path(); }
 
 private:
-    QTemporaryDir tmp_;
+    QTemporaryDir m_tmp;
 };
 
 // Walks what unzip wrote. Only files and folders may go on: a link would be moved into the

@@ -29,49 +29,49 @@ kurzbox::kurzbox(QWidget* parent) : QFrame(parent)
     setAutoFillBackground(true);
     setFixedSize(px(kBreiteTwips), px(kHoeheTwips));
 
-    caption_ = new QLabel(this);
-    caption_->setGeometry(2, 2, width() - 4, 18);
-    caption_->setAutoFillBackground(true);
-    QPalette cp = caption_->palette();
+    m_caption = new QLabel(this);
+    m_caption->setGeometry(2, 2, width() - 4, 18);
+    m_caption->setAutoFillBackground(true);
+    QPalette cp = m_caption->palette();
     cp.setColor(QPalette::Window, palette().color(QPalette::Highlight));
     cp.setColor(QPalette::WindowText, palette().color(QPalette::HighlightedText));
-    caption_->setPalette(cp);
-    caption_->setIndent(4);
+    m_caption->setPalette(cp);
+    m_caption->setIndent(4);
 
     const int oben = 20;   // below the caption strip
-    label1_ = new QLabel(this);
-    QFont f1 = label1_->font();
+    m_label1 = new QLabel(this);
+    QFont f1 = m_label1->font();
     f1.setPointSizeF(9.75);
     f1.setBold(true);
-    label1_->setFont(f1);
-    label1_->setGeometry(px(120), oben + px(120) - 8, px(6375), px(615));
-    label1_->setWordWrap(true);
-    label2_ = new QLabel(this);
-    QFont f2 = label2_->font();
+    m_label1->setFont(f1);
+    m_label1->setGeometry(px(120), oben + px(120) - 8, px(6375), px(615));
+    m_label1->setWordWrap(true);
+    m_label2 = new QLabel(this);
+    QFont f2 = m_label2->font();
     f2.setPointSizeF(8.25);
-    label2_->setFont(f2);
-    label2_->setGeometry(px(840), oben + px(720) - 8, px(5595), px(675));
-    label2_->setWordWrap(true);
-    label2_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    image1_ = new QLabel(this);
-    image1_->setGeometry(px(120), oben + px(840) - 16, px(480), px(480));
-    image1_->setScaledContents(true);
+    m_label2->setFont(f2);
+    m_label2->setGeometry(px(840), oben + px(720) - 8, px(5595), px(675));
+    m_label2->setWordWrap(true);
+    m_label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_image1 = new QLabel(this);
+    m_image1->setGeometry(px(120), oben + px(840) - 16, px(480), px(480));
+    m_image1->setScaledContents(true);
     for (auto* w : findChildren<QWidget*>())
         w->setFocusPolicy(Qt::NoFocus);
 
-    timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, [this] { entladen(); });
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] { entladen(); });
     hide();
 }
 
 kurzbox::~kurzbox()
 {
-    if (zeigerGesetzt_ && QGuiApplication::overrideCursor())
+    if (m_zeigerGesetzt && QGuiApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 }
 
-QString kurzbox::titel() const { return label1_->text(); }
-QString kurzbox::text() const { return label2_->text(); }
+QString kurzbox::titel() const { return m_label1->text(); }
+QString kurzbox::text() const { return m_label2->text(); }
 
 QPixmap kurzbox::Symbol(int i)
 {
@@ -83,15 +83,15 @@ QPixmap kurzbox::Symbol(int i)
 
 void kurzbox::setBereich(QMdiArea* bereich)
 {
-    bereich_ = bereich;
+    m_bereich = bereich;
 }
 
 void kurzbox::laden()
 {
     // Each opening after a close: language font, texts, centred, hourglass pointer.
     texte().ChangeFont(*this);
-    caption_->setText(texte().translation(20012));
-    QMdiArea* bereich = bereich_ ? bereich_.data() : HauptfensterMdi();
+    m_caption->setText(texte().translation(20012));
+    QMdiArea* bereich = m_bereich ? m_bereich.data() : HauptfensterMdi();
     // Over the area, not inside its viewport: a child window raised later stays below it.
     if (bereich && parentWidget() != bereich) {
         setParent(bereich);
@@ -101,11 +101,11 @@ void kurzbox::laden()
         setAttribute(Qt::WA_ShowWithoutActivating);
     }
     platzieren();
-    if (!zeigerGesetzt_) {
+    if (!m_zeigerGesetzt) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        zeigerGesetzt_ = true;
+        m_zeigerGesetzt = true;
     }
-    offen_ = true;
+    m_offen = true;
 }
 
 void kurzbox::platzieren()
@@ -125,16 +125,16 @@ void kurzbox::start(const QString& titel, const QString& text, int symbol, doubl
 {
     if (symbol < 0 || symbol >= kAnzahlSymbole)
         ProtokollSchreiben(QStringLiteral("kurzbox: kein Symbol ") + QString::number(symbol), 0);
-    symbol_ = symbol;
-    image1_->setPixmap(Symbol(symbol));
-    label1_->setText(titel);
-    label2_->setText(text);
+    m_symbol = symbol;
+    m_image1->setPixmap(Symbol(symbol));
+    m_label1->setText(titel);
+    m_label2->setText(text);
     const int ms = std::max(0, static_cast<int>(platform::roundHalfEven(1000.0 * sekunden)));
-    timer_.stop();
-    timer_.setInterval(ms);
+    m_timer.stop();
+    m_timer.setInterval(ms);
     if (ms > 0)
-        timer_.start();
-    if (!offen_)
+        m_timer.start();
+    if (!m_offen)
         laden();
     show();
     raise();
@@ -148,19 +148,19 @@ void kurzbox::StartAndWait(const QString& titel, const QString& text, int symbol
 
 void kurzbox::CloseNow()
 {
-    timer_.stop();
+    m_timer.stop();
     entladen();
 }
 
 void kurzbox::entladen()
 {
-    if (!offen_)
+    if (!m_offen)
         return;
     hide();
-    offen_ = false;
-    if (zeigerGesetzt_) {
+    m_offen = false;
+    if (m_zeigerGesetzt) {
         QApplication::restoreOverrideCursor();
-        zeigerGesetzt_ = false;
+        m_zeigerGesetzt = false;
     }
 }
 
@@ -168,7 +168,7 @@ bool kurzbox::eventFilter(QObject* objekt, QEvent* ereignis)
 {
     auto* bereich = qobject_cast<QMdiArea*>(parentWidget());
     const bool flaeche = objekt == parentWidget() || (bereich && objekt == bereich->viewport());
-    if (ereignis->type() == QEvent::Resize && flaeche && offen_)
+    if (ereignis->type() == QEvent::Resize && flaeche && m_offen)
         platzieren();
     return QFrame::eventFilter(objekt, ereignis);
 }

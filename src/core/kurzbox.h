@@ -32,12 +32,12 @@ public:
     // The MDI area to lie on; by default the main window's (core/main_start.h).
     void setBereich(QMdiArea* bereich);
 
-    bool offen() const { return offen_; }
-    int intervall() const { return timer_.interval(); }
-    bool timerLaeuft() const { return timer_.isActive(); }
+    bool offen() const { return m_offen; }
+    int intervall() const { return m_timer.interval(); }
+    bool timerLaeuft() const { return m_timer.isActive(); }
     QString titel() const;
     QString text() const;
-    int symbol() const { return symbol_; }
+    int symbol() const { return m_symbol; }
 
     // Stock icon i (0..10) from the shipped pictures; a null pixmap when missing.
     static QPixmap Symbol(int i);
@@ -50,15 +50,15 @@ private:
     void entladen();
     void platzieren();
 
-    QLabel* caption_ = nullptr;
-    QLabel* label1_ = nullptr;
-    QLabel* label2_ = nullptr;
-    QLabel* image1_ = nullptr;
-    QTimer timer_;
-    QPointer<QMdiArea> bereich_;
-    bool offen_ = false;
-    bool zeigerGesetzt_ = false;
-    int symbol_ = -1;
+    QLabel* m_caption = nullptr;
+    QLabel* m_label1 = nullptr;
+    QLabel* m_label2 = nullptr;
+    QLabel* m_image1 = nullptr;
+    QTimer m_timer;
+    QPointer<QMdiArea> m_bereich;
+    bool m_offen = false;
+    bool m_zeigerGesetzt = false;
+    int m_symbol = -1;
 };
 
 // The notice of the process, created on first use.

@@ -66,11 +66,11 @@ public:
 // During the start-up the failure of an archive is told by one message of its own.
 class StartEntpackerFragen final : public EntpackerFragen {
 public:
-    explicit StartEntpackerFragen(EntpackerFragen* weiter) : weiter_(weiter) {}
+    explicit StartEntpackerFragen(EntpackerFragen* weiter) : m_weiter(weiter) {}
     int ersetzen(const QString& datei) override
     {
-        if (weiter_)
-            return weiter_->ersetzen(datei);
+        if (m_weiter)
+            return m_weiter->ersetzen(datei);
         const auto antwort = QMessageBox::warning(
             Hauptfenster(), QStringLiteral("Velmarind"), QStringLiteral("Overwrite ") + datei + QStringLiteral("?"),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
@@ -83,7 +83,7 @@ public:
     void ergebnisMelden(int) override {}
 
 private:
-    EntpackerFragen* weiter_;
+    EntpackerFragen* m_weiter;
 };
 
 struct Archiv {

@@ -24,13 +24,13 @@ Splash::Splash(QWidget* parent)
 
 Splash::~Splash()
 {
-    if (!gezeigt_)
+    if (!m_gezeigt)
         return;
     // Unload: out of the top-most layer, default pointer, messages once, flag cleared.
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     hide();
     QCoreApplication::processEvents();
-    gezeigt_ = false;
+    m_gezeigt = false;
 }
 
 void Splash::laden()
@@ -41,12 +41,12 @@ void Splash::laden()
     for (const QString& ordner : {pp, platform::shippedDataFolder()}) {
         const QString spiel = platform::resolveCi(ordner, QStringLiteral("Daten/Spiel.gif"));
         if (QFileInfo(spiel).isFile()) {
-            bild1_.load(spiel);
-            bild2_.load(platform::resolveCi(ordner, QStringLiteral("Daten/Metronom.Gif")));
+            m_bild1.load(spiel);
+            m_bild2.load(platform::resolveCi(ordner, QStringLiteral("Daten/Metronom.Gif")));
             break;
         }
     }
-    gezeigt_ = true;
+    m_gezeigt = true;
     FormZentrieren(this);
     show();
     QCoreApplication::processEvents();
@@ -54,7 +54,7 @@ void Splash::laden()
 
 void Splash::background()
 {
-    if (!gezeigt_)
+    if (!m_gezeigt)
         return;
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     show();
@@ -67,10 +67,10 @@ void Splash::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), QColor(255, 128, 0));
-    if (!bild1_.isNull())
-        p.drawImage(rect(), bild1_);
-    if (!bild2_.isNull())
-        p.drawImage(QRect(px(60), px(150), px(2310), px(3735)), bild2_);
+    if (!m_bild1.isNull())
+        p.drawImage(rect(), m_bild1);
+    if (!m_bild2.isNull())
+        p.drawImage(QRect(px(60), px(150), px(2310), px(3735)), m_bild2);
 
     // The product name in two lines, each drawn twice (dark red, then dark blue 60 twips off).
     QFont titel(QStringLiteral("Liberation Serif"));

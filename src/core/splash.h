@@ -21,16 +21,16 @@ public:
     // writes "QZVN1 splash background done".
     void background();
 
-    bool gezeigt() const { return gezeigt_; }
-    bool hatBild1() const { return !bild1_.isNull(); }
-    bool hatBild2() const { return !bild2_.isNull(); }
-    const QImage& bild1() const { return bild1_; }
+    bool gezeigt() const { return m_gezeigt; }
+    bool hatBild1() const { return !m_bild1.isNull(); }
+    bool hatBild2() const { return !m_bild2.isNull(); }
+    const QImage& bild1() const { return m_bild1; }
 
 protected:
     void paintEvent(QPaintEvent* ereignis) override;
 
 private:
-    QImage bild1_;
-    QImage bild2_;
-    bool gezeigt_ = false;
+    QImage m_bild1;
+    QImage m_bild2;
+    bool m_gezeigt = false;
 };

@@ -35,7 +35,7 @@ public:
                      QWidget* parent = nullptr);
     ~TSAudio() override;
 
-    bool MitTonhoehe() const { return mitTonhoehe_; }
+    bool MitTonhoehe() const { return m_mitTonhoehe; }
     void setMitTonhoehe(bool wert);
 
     // True from the end of loading until the window is unloaded.
@@ -54,26 +54,26 @@ public:
 
     // A click of the program's own metronome sounds at this time (steady clock): an onset that
     // is this click heard through the microphone is no tap (see TSAudioKlickFilter).
-    void klickGespielt(std::chrono::steady_clock::time_point klingt) { klicks_.klick(klingt); }
+    void klickGespielt(std::chrono::steady_clock::time_point klingt) { m_klicks.klick(klingt); }
 
-    platform::audio::AudioToMidi& steuerung() { return *steuerung_; }
-    const TSAudioFilter& filter() const { return filter_; }
-    const TSAudioKlickFilter& klickFilter() const { return klicks_; }
+    platform::audio::AudioToMidi& steuerung() { return *m_steuerung; }
+    const TSAudioFilter& filter() const { return m_filter; }
+    const TSAudioKlickFilter& klickFilter() const { return m_klicks; }
     // Top of the yellow level shape on the picture's scale 0 (top) to 1.305 (bottom).
-    double gelbTop() const { return gelbTop_; }
+    double gelbTop() const { return m_gelbTop; }
 
-    QComboBox* waveDeviceCombo() const { return waveDeviceCombo_; }
-    QPushButton* startButton() const { return startButton_; }
-    QPushButton* stopButton() const { return stopButton_; }
-    QPushButton* loadSettingsButton() const { return loadSettingsButton_; }
-    QLabel* settingName() const { return settingName_; }
-    QSlider* sens() const { return sens_; }
-    QSlider* sharpness() const { return sharpness_; }
-    QScrollBar* transposer() const { return transposer_; }
-    QLineEdit* transpose() const { return transpose_; }
-    QLabel* eventLabel() const { return eventLabel_; }
-    QLabel* pitchLabel() const { return pitchLabel_; }
-    QLabel* timeLabel() const { return timeLabel_; }
+    QComboBox* waveDeviceCombo() const { return m_waveDeviceCombo; }
+    QPushButton* startButton() const { return m_startButton; }
+    QPushButton* stopButton() const { return m_stopButton; }
+    QPushButton* loadSettingsButton() const { return m_loadSettingsButton; }
+    QLabel* settingName() const { return m_settingName; }
+    QSlider* sens() const { return m_sens; }
+    QSlider* sharpness() const { return m_sharpness; }
+    QScrollBar* transposer() const { return m_transposer; }
+    QLineEdit* transpose() const { return m_transpose; }
+    QLabel* eventLabel() const { return m_eventLabel; }
+    QLabel* pitchLabel() const { return m_pitchLabel; }
+    QLabel* timeLabel() const { return m_timeLabel; }
 
     // Text shown for a transposition: "-3", "0", "+5".
     static QString transposeText(int wert);
@@ -95,29 +95,29 @@ private:
     void settingsNachSchieber();
     void ereignisZeigen(const QString& was, int note, int ms);
 
-    std::unique_ptr<platform::audio::AudioToMidi> eigeneSteuerung_;
-    platform::audio::AudioToMidi* steuerung_;
-    std::unique_ptr<TSAudioDialoge> eigeneDialoge_;
-    TSAudioDialoge* dialoge_;
-    TSAudioEinstellungen einstellungen_;
-    TSAudioFilter filter_;
-    TSAudioKlickFilter klicks_;
-    bool mitTonhoehe_ = false;
-    double gelbTop_ = 1000.0;
+    std::unique_ptr<platform::audio::AudioToMidi> m_eigeneSteuerung;
+    platform::audio::AudioToMidi* m_steuerung;
+    std::unique_ptr<TSAudioDialoge> m_eigeneDialoge;
+    TSAudioDialoge* m_dialoge;
+    TSAudioEinstellungen m_einstellungen;
+    TSAudioFilter m_filter;
+    TSAudioKlickFilter m_klicks;
+    bool m_mitTonhoehe = false;
+    double m_gelbTop = 1000.0;
 
-    QLabel* label4_ = nullptr;
-    QComboBox* waveDeviceCombo_ = nullptr;
-    QPushButton* loadSettingsButton_ = nullptr;
-    QLabel* settingName_ = nullptr;
-    QSlider* sens_ = nullptr;
-    QSlider* sharpness_ = nullptr;
-    TSAudioPegel* picture1_ = nullptr;
-    QScrollBar* transposer_ = nullptr;
-    QLineEdit* transpose_ = nullptr;
-    QPushButton* stopButton_ = nullptr;
-    QPushButton* startButton_ = nullptr;
-    QLabel* eventLabel_ = nullptr;
-    QLabel* pitchLabel_ = nullptr;
-    QLabel* timeLabel_ = nullptr;
-    QTimer* timer1_ = nullptr;
+    QLabel* m_label4 = nullptr;
+    QComboBox* m_waveDeviceCombo = nullptr;
+    QPushButton* m_loadSettingsButton = nullptr;
+    QLabel* m_settingName = nullptr;
+    QSlider* m_sens = nullptr;
+    QSlider* m_sharpness = nullptr;
+    TSAudioPegel* m_picture1 = nullptr;
+    QScrollBar* m_transposer = nullptr;
+    QLineEdit* m_transpose = nullptr;
+    QPushButton* m_stopButton = nullptr;
+    QPushButton* m_startButton = nullptr;
+    QLabel* m_eventLabel = nullptr;
+    QLabel* m_pitchLabel = nullptr;
+    QLabel* m_timeLabel = nullptr;
+    QTimer* m_timer1 = nullptr;
 };

@@ -5,12 +5,12 @@
 
 void TSAudioStandardDialoge::fehler(const QString& titel, const QString& text)
 {
-    QMessageBox::critical(eltern_, titel, text);
+    QMessageBox::critical(m_eltern, titel, text);
 }
 
 QString TSAudioStandardDialoge::dateiOeffnen(const QString& titel, const QString& startOrdner)
 {
-    QFileDialog d(eltern_, titel, startOrdner);
+    QFileDialog d(m_eltern, titel, startOrdner);
     d.setFileMode(QFileDialog::ExistingFile);
     d.setOption(QFileDialog::ReadOnly, false);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())

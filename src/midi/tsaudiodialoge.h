@@ -16,10 +16,10 @@ public:
 // QMessageBox and QFileDialog over the given parent.
 class TSAudioStandardDialoge : public TSAudioDialoge {
 public:
-    explicit TSAudioStandardDialoge(QWidget* eltern) : eltern_(eltern) {}
+    explicit TSAudioStandardDialoge(QWidget* eltern) : m_eltern(eltern) {}
     void fehler(const QString& titel, const QString& text) override;
     QString dateiOeffnen(const QString& titel, const QString& startOrdner) override;
 
 private:
-    QWidget* eltern_;
+    QWidget* m_eltern;
 };

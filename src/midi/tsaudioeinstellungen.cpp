@@ -21,19 +21,19 @@ TSAudioEinstellungen::TSAudioEinstellungen()
 }
 
 TSAudioEinstellungen::TSAudioEinstellungen(QString programmOrdner, QString versandOrdner)
-    : programmOrdner_(std::move(programmOrdner)), versandOrdner_(std::move(versandOrdner))
+    : m_programmOrdner(std::move(programmOrdner)), m_versandOrdner(std::move(versandOrdner))
 {
-    if (!programmOrdner_.endsWith(QLatin1Char('/')))
-        programmOrdner_ += QLatin1Char('/');
-    if (!versandOrdner_.endsWith(QLatin1Char('/')))
-        versandOrdner_ += QLatin1Char('/');
+    if (!m_programmOrdner.endsWith(QLatin1Char('/')))
+        m_programmOrdner += QLatin1Char('/');
+    if (!m_versandOrdner.endsWith(QLatin1Char('/')))
+        m_versandOrdner += QLatin1Char('/');
 }
 
-QString TSAudioEinstellungen::nowDatei() const { return platform::resolveCi(programmOrdner_, kName); }
+QString TSAudioEinstellungen::nowDatei() const { return platform::resolveCi(m_programmOrdner, kName); }
 
 QString TSAudioEinstellungen::startOrdner() const
 {
-    return platform::resolveCi(programmOrdner_, QStringLiteral("Daten")) + QLatin1Char('/');
+    return platform::resolveCi(m_programmOrdner, QStringLiteral("Daten")) + QLatin1Char('/');
 }
 
 bool TSAudioEinstellungen::vorhanden() const
@@ -41,8 +41,8 @@ bool TSAudioEinstellungen::vorhanden() const
     const QString ziel = nowDatei();
     if (QFileInfo::exists(ziel))
         return true;
-    const QString quelle = platform::resolveCi(versandOrdner_, kName);
-    QDir().mkpath(programmOrdner_);
+    const QString quelle = platform::resolveCi(m_versandOrdner, kName);
+    QDir().mkpath(m_programmOrdner);
     if (QFile::copy(quelle, ziel)) {
         QFile::setPermissions(ziel, QFile::permissions(ziel) | QFileDevice::WriteOwner);
         ProtokollSchreiben(QStringLiteral("now.a2m aus den Programmdaten angelegt"), 1);
@@ -98,7 +98,7 @@ TSAudioEinstellungen::Uebernahme TSAudioEinstellungen::uebernehmen(const QString
     if (QFileInfo(gewaehlt).canonicalFilePath() == QFileInfo(ziel).canonicalFilePath())
         return Uebernahme::Ok;  // the working file itself was chosen
     QFile quelle(gewaehlt);
-    QDir().mkpath(programmOrdner_);
+    QDir().mkpath(m_programmOrdner);
     QSaveFile aus(ziel);
     if (!quelle.open(QIODevice::ReadOnly) || !aus.open(QIODevice::WriteOnly)) {
         ProtokollSchreiben(QStringLiteral("now.a2m nicht ersetzt: ") + gewaehlt, 0);

@@ -35,6 +35,6 @@ public:
 
 private:
     bool zweiSchreiben(const char* a, const char* b, int wert) const;
-    QString programmOrdner_;
-    QString versandOrdner_;
+    QString m_programmOrdner;
+    QString m_versandOrdner;
 };

@@ -4,8 +4,8 @@
 
 void TSAudioFilter::zuruecksetzen()
 {
-    letzterStart_ = 0;
-    letztesEnde_ = 0;
+    m_letzterStart = 0;
+    m_letztesEnde = 0;
 }
 
 int TSAudioFilter::gemeldeteNote(int note, bool mitTonhoehe, int transposer)
@@ -16,18 +16,18 @@ int TSAudioFilter::gemeldeteNote(int note, bool mitTonhoehe, int transposer)
 
 std::optional<int> TSAudioFilter::start(int note, int ms, bool mitTonhoehe, int transposer)
 {
-    if (!(ms - letztesEnde_ > kNachEnde && ms - letzterStart_ > kNachStart))
+    if (!(ms - m_letztesEnde > kNachEnde && ms - m_letzterStart > kNachStart))
         return std::nullopt;
-    letzterStart_ = ms;
-    klingt_ = true;
+    m_letzterStart = ms;
+    m_klingt = true;
     return gemeldeteNote(note, mitTonhoehe, transposer);
 }
 
 std::optional<int> TSAudioFilter::ende(int note, int ms, bool mitTonhoehe, int transposer)
 {
-    if (!klingt_)
+    if (!m_klingt)
         return std::nullopt;
-    klingt_ = false;
-    letztesEnde_ = ms;
+    m_klingt = false;
+    m_letztesEnde = ms;
     return gemeldeteNote(note, mitTonhoehe, transposer);
 }

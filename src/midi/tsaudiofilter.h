@@ -21,12 +21,12 @@ public:
     // The reported note: the recognised one transposed with the pitch recogniser, else 60.
     static int gemeldeteNote(int note, bool mitTonhoehe, int transposer);
 
-    int letzterStart() const { return letzterStart_; }
-    int letztesEnde() const { return letztesEnde_; }
-    bool klingt() const { return klingt_; }
+    int letzterStart() const { return m_letzterStart; }
+    int letztesEnde() const { return m_letztesEnde; }
+    bool klingt() const { return m_klingt; }
 
 private:
-    int letzterStart_ = 0;
-    int letztesEnde_ = 0;
-    bool klingt_ = false;
+    int m_letzterStart = 0;
+    int m_letztesEnde = 0;
+    bool m_klingt = false;
 };

@@ -32,12 +32,12 @@ public:
     bool istKlick(Zeitpunkt einsatz, double pegelDb);
     // At every start of the recognition the pupil's level is learnt anew (another microphone,
     // another room); the clicks already queued stay known.
-    void zuruecksetzen() { tapAnzahl_ = 0; }
-    std::size_t bekannteKlicks() const { return klicks_.size(); }
+    void zuruecksetzen() { m_tapAnzahl = 0; }
+    std::size_t bekannteKlicks() const { return m_klicks.size(); }
 
 private:
     bool imFenster(Zeitpunkt einsatz);
-    std::deque<Zeitpunkt> klicks_;  // in time order
-    std::array<double, kTaps> taps_{};
-    std::size_t tapAnzahl_ = 0;
+    std::deque<Zeitpunkt> m_klicks;  // in time order
+    std::array<double, kTaps> m_taps{};
+    std::size_t m_tapAnzahl = 0;
 };

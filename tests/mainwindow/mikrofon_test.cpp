@@ -17,9 +17,9 @@ namespace {
 
 class BoxenFake : public TSAudioDialoge {
 public:
-    void fehler(const QString& titel, const QString&) override { titel_ << titel; }
+    void fehler(const QString& titel, const QString&) override { m_titel << titel; }
     QString dateiOeffnen(const QString&, const QString&) override { return QString(); }
-    QStringList titel_;
+    QStringList m_titel;
 };
 
 class MikrofonTest : public MdiTest {
@@ -72,7 +72,7 @@ TEST_F(MikrofonTest, AudioInShowsOneWindowStartedAsOnsetDetector)
     EXPECT_FALSE(t->MitTonhoehe());
     // Each command pressed Start; without a device that fails with the error box and the
     // window stays usable.
-    EXPECT_EQ(boxen.titel_, (QStringList{"Error on start", "Error on start"}));
+    EXPECT_EQ(boxen.m_titel, (QStringList{"Error on start", "Error on start"}));
     EXPECT_TRUE(t->startButton()->isEnabled());
 }
 

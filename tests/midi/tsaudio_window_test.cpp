@@ -121,11 +121,11 @@ namespace {
 // clock when each sound in it is heard.
 class FesterBeginn : public WavFileSource {
 public:
-    FesterBeginn(const QString& pfad, Zeitpunkt beginn) : WavFileSource(pfad), fest_(beginn) {}
-    void beginnen() override { beginn_ = fest_; }
+    FesterBeginn(const QString& pfad, Zeitpunkt beginn) : WavFileSource(pfad), m_fest(beginn) {}
+    void beginnen() override { m_beginn = m_fest; }
 
 private:
-    Zeitpunkt fest_;
+    Zeitpunkt m_fest;
 };
 
 } // namespace

@@ -15,21 +15,21 @@ const int kZeitpunktTyp = qRegisterMetaType<std::chrono::steady_clock::time_poin
 }
 
 AudioToMidi::AudioToMidi(std::unique_ptr<CaptureBackend> backend, QObject* parent)
-    : QObject(parent), backend_(backend ? std::move(backend) : std::make_unique<KeinGeraetBackend>())
+    : QObject(parent), m_backend(backend ? std::move(backend) : std::make_unique<KeinGeraetBackend>())
 {
     (void)kZeitpunktTyp;
-    workerSettings_ = settings_;
+    m_workerSettings = m_settings;
 }
 
 AudioToMidi::~AudioToMidi() { workerBeenden(); }
 
-int AudioToMidi::GetWaveDeviceCount() { return 1 + static_cast<int>(backend_->eingaenge().size()); }
+int AudioToMidi::GetWaveDeviceCount() { return 1 + static_cast<int>(m_backend->eingaenge().size()); }
 
 QString AudioToMidi::WaveDeviceToName(int deviceId)
 {
     if (deviceId == 0)
-        return backend_->standardName();
-    const QStringList l = backend_->eingaenge();
+        return m_backend->standardName();
+    const QStringList l = m_backend->eingaenge();
     if (deviceId < 0 || deviceId > l.size())
         return QString();
     return l.at(deviceId - 1);
@@ -37,43 +37,43 @@ QString AudioToMidi::WaveDeviceToName(int deviceId)
 
 std::unique_ptr<SampleSource> AudioToMidi::quelleOeffnen(int device, QString& error)
 {
-    if (fabrik_)
-        return fabrik_(error);
-    return backend_->oeffnen(device, settings_.sampleRate, settings_.hopSize, error);
+    if (m_fabrik)
+        return m_fabrik(error);
+    return m_backend->oeffnen(device, m_settings.sampleRate, m_settings.hopSize, error);
 }
 
 void AudioToMidi::setCurrentWaveDevice(int deviceId)
 {
     QString error;
     if (deviceId < 0 || deviceId >= GetWaveDeviceCount()) {
-        fehler_ = QStringLiteral("There is no audio input number %1.").arg(deviceId);
+        m_fehler = QStringLiteral("There is no audio input number %1.").arg(deviceId);
         return;
     }
-    if (deviceId == geraet_) {
-        fehler_.clear();  // the device in use: nothing changes
+    if (deviceId == m_geraet) {
+        m_fehler.clear();  // the device in use: nothing changes
         return;
     }
-    if (!laeuft_) {
-        if (!fabrik_ && !backend_->pruefen(deviceId, settings_.sampleRate, error)) {
-            fehler_ = error;
+    if (!m_laeuft) {
+        if (!m_fabrik && !m_backend->pruefen(deviceId, m_settings.sampleRate, error)) {
+            m_fehler = error;
             return;
         }
-        geraet_ = deviceId;
-        fehler_.clear();
+        m_geraet = deviceId;
+        m_fehler.clear();
         return;
     }
     // Running: move the run to the new device, or back to the old one when that fails.
-    const int alt = geraet_;
+    const int alt = m_geraet;
     Stop();
-    geraet_ = deviceId;
+    m_geraet = deviceId;
     if (Start()) {
-        fehler_.clear();
+        m_fehler.clear();
         return;
     }
-    const QString grund = fehler_;
-    geraet_ = alt;
+    const QString grund = m_fehler;
+    m_geraet = alt;
     Start();
-    fehler_ = grund;
+    m_fehler = grund;
 }
 
 bool AudioToMidi::LoadSettings(const QString& filePath)
@@ -81,70 +81,70 @@ bool AudioToMidi::LoadSettings(const QString& filePath)
     AudioSettings neu;
     QString error;
     if (!AudioSettings::laden(filePath, neu, error)) {
-        fehler_ = error;
+        m_fehler = error;
         return false;
     }
-    settings_ = neu;
+    m_settings = neu;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        workerSettings_ = neu;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_workerSettings = neu;
     }
-    ++settingsGeneration_;
+    ++m_settingsGeneration;
     return true;
 }
 
 void AudioToMidi::SelectAlgorithm(int algorithm)
 {
     if (algorithm == 0)
-        algorithmus_ = Algorithmus::Tonhoehe;
+        m_algorithmus = Algorithmus::Tonhoehe;
     else if (algorithm == 1)
-        algorithmus_ = Algorithmus::Einsatz;
+        m_algorithmus = Algorithmus::Einsatz;
 }
 
-void AudioToMidi::setQuelle(QuellenFabrik fabrik) { fabrik_ = std::move(fabrik); }
+void AudioToMidi::setQuelle(QuellenFabrik fabrik) { m_fabrik = std::move(fabrik); }
 
 bool AudioToMidi::Start()
 {
-    if (laeuft_)
+    if (m_laeuft)
         return true;
     workerBeenden();
     QString error;
-    auto quelle = quelleOeffnen(geraet_, error);
+    auto quelle = quelleOeffnen(m_geraet, error);
     if (!quelle) {
-        fehler_ = error.isEmpty() ? KeinGeraetBackend::fehlertext() : error;
+        m_fehler = error.isEmpty() ? KeinGeraetBackend::fehlertext() : error;
         return false;
     }
-    ++lauf_;
-    laufFertig_ = false;
-    laeuft_ = true;
-    halt_ = std::make_shared<std::atomic<bool>>(false);
-    worker_ = std::thread(&AudioToMidi::arbeiten, this, halt_, std::move(quelle), lauf_);
+    ++m_lauf;
+    m_laufFertig = false;
+    m_laeuft = true;
+    m_halt = std::make_shared<std::atomic<bool>>(false);
+    m_worker = std::thread(&AudioToMidi::arbeiten, this, m_halt, std::move(quelle), m_lauf);
     return true;
 }
 
 void AudioToMidi::Stop()
 {
     workerBeenden();
-    laeuft_ = false;
-    ++lauf_;  // whatever of the old run is still queued is dropped
+    m_laeuft = false;
+    ++m_lauf;  // whatever of the old run is still queued is dropped
 }
 
 void AudioToMidi::workerBeenden()
 {
-    if (halt_)
-        *halt_ = true;
-    if (worker_.joinable())
-        worker_.join();
+    if (m_halt)
+        *m_halt = true;
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 bool AudioToMidi::warteAufEnde(int timeoutMs)
 {
     QDeadlineTimer frist(timeoutMs);
-    while (!laufFertig_ && !frist.hasExpired()) {
+    while (!m_laufFertig && !frist.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);
     }
-    return laufFertig_;
+    return m_laufFertig;
 }
 
 void AudioToMidi::ereignisMelden(uint64_t lauf, const NotenEreignis& e, int rate, Zeitpunkt zeit)
@@ -153,7 +153,7 @@ void AudioToMidi::ereignisMelden(uint64_t lauf, const NotenEreignis& e, int rate
     QMetaObject::invokeMethod(
         this,
         [this, lauf, e, ms, zeit] {
-            if (lauf != lauf_)
+            if (lauf != m_lauf)
                 return;
             if (e.an)
                 emit OnNoteOn(e.note, ms, zeit, e.pegelDb);
@@ -168,12 +168,12 @@ void AudioToMidi::laufEnde(uint64_t lauf, bool fehler, const QString& text)
     QMetaObject::invokeMethod(
         this,
         [this, lauf, fehler, text] {
-            if (lauf != lauf_)
+            if (lauf != m_lauf)
                 return;
-            laeuft_ = false;
-            laufFertig_ = true;
+            m_laeuft = false;
+            m_laufFertig = true;
             if (fehler) {
-                fehler_ = text;
+                m_fehler = text;
                 emit geraetFehler(text);
             } else {
                 emit beendet();
@@ -189,12 +189,12 @@ void AudioToMidi::arbeiten(std::shared_ptr<std::atomic<bool>> halt, std::unique_
     AudioSettings s;
     uint64_t generation = 0;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        s = workerSettings_;
-        generation = settingsGeneration_;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        s = m_workerSettings;
+        generation = m_settingsGeneration;
     }
     const int rate = quelle->sampleRate();
-    Algorithmus algo = algorithmus_;
+    Algorithmus algo = m_algorithmus;
     auto detektor = std::make_unique<NoteDetector>(s, algo, rate);
     int64_t basis = 0;  // stream position where the current detector began
     std::vector<float> puffer(static_cast<std::size_t>(s.hopSize));
@@ -211,16 +211,16 @@ void AudioToMidi::arbeiten(std::shared_ptr<std::atomic<bool>> halt, std::unique_
     QString error;
     while (!*halt) {
         // A new algorithm or new settings: end what sounds and go on with a fresh detector.
-        if (algo != algorithmus_ || generation != settingsGeneration_) {
+        if (algo != m_algorithmus || generation != m_settingsGeneration) {
             detektor->abschliessen(ereignisse);
             melden();
             basis += detektor->position();
             {
-                std::lock_guard<std::mutex> lock(mutex_);
-                s = workerSettings_;
-                generation = settingsGeneration_;
+                std::lock_guard<std::mutex> lock(m_mutex);
+                s = m_workerSettings;
+                generation = m_settingsGeneration;
             }
-            algo = algorithmus_;
+            algo = m_algorithmus;
             detektor = std::make_unique<NoteDetector>(s, algo, rate);
             puffer.resize(static_cast<std::size_t>(s.hopSize));
         }

@@ -34,26 +34,26 @@ public:
     // Devices: count includes entry 0, the default input.
     int GetWaveDeviceCount();
     QString WaveDeviceToName(int deviceId);
-    int CurrentWaveDevice() const { return geraet_; }
+    int CurrentWaveDevice() const { return m_geraet; }
     // A device that cannot record keeps the old one and sets the error text; success (and
     // choosing the device in use) clears it.
     // While running, the run moves to the new device (or stays on the old one).
     void setCurrentWaveDevice(int deviceId);
 
-    QString GetLastErrorText() const { return fehler_; }
+    QString GetLastErrorText() const { return m_fehler; }
 
     // Reads and checks the file; the old settings stay when it is refused. Takes effect at once,
     // also while running.
     bool LoadSettings(const QString& filePath);
-    const AudioSettings& settings() const { return settings_; }
+    const AudioSettings& settings() const { return m_settings; }
 
     bool Start();
     void Stop();
-    bool IsStarted() const { return laeuft_; }
+    bool IsStarted() const { return m_laeuft; }
 
     // 0 pitch recogniser, 1 onset detector (other values are ignored). Takes effect at once.
     void SelectAlgorithm(int algorithm);
-    int algorithm() const { return static_cast<int>(algorithmus_.load()); }
+    int algorithm() const { return static_cast<int>(m_algorithmus.load()); }
 
     // Instead of the capture device, the next runs read from this source (nullptr: device again).
     void setQuelle(QuellenFabrik fabrik);
@@ -79,23 +79,23 @@ private:
     std::unique_ptr<SampleSource> quelleOeffnen(int device, QString& error);
     void workerBeenden();
 
-    std::unique_ptr<CaptureBackend> backend_;
-    QuellenFabrik fabrik_;
-    int geraet_ = 0;
-    QString fehler_;
-    AudioSettings settings_;
-    std::atomic<Algorithmus> algorithmus_{Algorithmus::Einsatz};
+    std::unique_ptr<CaptureBackend> m_backend;
+    QuellenFabrik m_fabrik;
+    int m_geraet = 0;
+    QString m_fehler;
+    AudioSettings m_settings;
+    std::atomic<Algorithmus> m_algorithmus{Algorithmus::Einsatz};
 
     // Settings handed to the worker; it rebuilds its detector when the generation changes.
-    std::mutex mutex_;
-    AudioSettings workerSettings_;
-    std::atomic<uint64_t> settingsGeneration_{0};
+    std::mutex m_mutex;
+    AudioSettings m_workerSettings;
+    std::atomic<uint64_t> m_settingsGeneration{0};
 
-    bool laeuft_ = false;
-    uint64_t lauf_ = 0;  // events of earlier runs are dropped on arrival
-    bool laufFertig_ = false;
-    std::thread worker_;
-    std::shared_ptr<std::atomic<bool>> halt_;
+    bool m_laeuft = false;
+    uint64_t m_lauf = 0;  // events of earlier runs are dropped on arrival
+    bool m_laufFertig = false;
+    std::thread m_worker;
+    std::shared_ptr<std::atomic<bool>> m_halt;
 };
 
 } // namespace platform::audio

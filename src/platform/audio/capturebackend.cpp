@@ -59,23 +59,23 @@ std::vector<PaDeviceIndex> alsaEingaenge()
 // away by the sound server) ends the run with an error instead of hanging the worker.
 class PortAudioSource : public SampleSource {
 public:
-    PortAudioSource(PaStream* s, int rate, double latency) : stream_(s), rate_(rate), latenz_(latency) {}
+    PortAudioSource(PaStream* s, int rate, double latency) : m_stream(s), m_rate(rate), m_latenz(latency) {}
     ~PortAudioSource() override
     {
-        Pa_AbortStream(stream_);
-        Pa_CloseStream(stream_);
+        Pa_AbortStream(m_stream);
+        Pa_CloseStream(m_stream);
     }
-    int sampleRate() const override { return rate_; }
+    int sampleRate() const override { return m_rate; }
     void beginnen() override
     {
         SampleSource::beginnen();
-        gelesen_ = 0;
+        m_gelesen = 0;
     }
     long lesen(float* buffer, long count, QString& error) override
     {
         const auto start = std::chrono::steady_clock::now();
         for (;;) {
-            const long avail = Pa_GetStreamReadAvailable(stream_);
+            const long avail = Pa_GetStreamReadAvailable(m_stream);
             if (avail < 0) {
                 error = QStringLiteral("The audio device failed: %1").arg(paText(PaError(avail)));
                 return -1;
@@ -90,7 +90,7 @@ public:
             }
             QThread::usleep(1000);
         }
-        const PaError e = Pa_ReadStream(stream_, buffer, static_cast<unsigned long>(count));
+        const PaError e = Pa_ReadStream(m_stream, buffer, static_cast<unsigned long>(count));
         if (e != paNoError && e != paInputOverflowed) {
             error = QStringLiteral("The audio device failed: %1").arg(paText(e));
             return -1;
@@ -99,13 +99,13 @@ public:
         for (long i = 0; i < count; ++i)
             if (!std::isfinite(buffer[i]))
                 buffer[i] = 0.0f;
-        gelesen_ += count;
+        m_gelesen += count;
         uhrNachfuehren();
         return count;
     }
     Zeitpunkt zeitVonSample(int64_t sample) const override
     {
-        return ursprung_ + std::chrono::nanoseconds(sample * 1'000'000'000LL / rate_);
+        return m_ursprung + std::chrono::nanoseconds(sample * 1'000'000'000LL / m_rate);
     }
 
 private:
@@ -115,20 +115,20 @@ private:
     void uhrNachfuehren()
     {
         const auto jetzt = std::chrono::steady_clock::now();
-        const auto kandidat = jetzt - std::chrono::nanoseconds(gelesen_ * 1'000'000'000LL / rate_)
-                              - std::chrono::nanoseconds(static_cast<int64_t>(latenz_ * 1e9));
-        fenster_.push_back(kandidat);
-        if (fenster_.size() > 400)
-            fenster_.pop_front();
-        ursprung_ = *std::min_element(fenster_.begin(), fenster_.end());
+        const auto kandidat = jetzt - std::chrono::nanoseconds(m_gelesen * 1'000'000'000LL / m_rate)
+                              - std::chrono::nanoseconds(static_cast<int64_t>(m_latenz * 1e9));
+        m_fenster.push_back(kandidat);
+        if (m_fenster.size() > 400)
+            m_fenster.pop_front();
+        m_ursprung = *std::min_element(m_fenster.begin(), m_fenster.end());
     }
 
-    PaStream* stream_;
-    int rate_;
-    double latenz_;
-    int64_t gelesen_ = 0;
-    std::deque<Zeitpunkt> fenster_;
-    Zeitpunkt ursprung_{};
+    PaStream* m_stream;
+    int m_rate;
+    double m_latenz;
+    int64_t m_gelesen = 0;
+    std::deque<Zeitpunkt> m_fenster;
+    Zeitpunkt m_ursprung{};
 };
 
 } // namespace
@@ -160,25 +160,25 @@ PortAudioBackend::PortAudioBackend()
         const PaError e = Pa_Initialize();
         snd_lib_error_set_handler(nullptr);
         if (e != paNoError) {
-            initFehler_ = QStringLiteral("The audio system could not be started: %1").arg(paText(e));
+            m_initFehler = QStringLiteral("The audio system could not be started: %1").arg(paText(e));
             return;
         }
     }
     ++paNutzer();
-    bereit_ = true;
+    m_bereit = true;
 }
 
 PortAudioBackend::~PortAudioBackend()
 {
     std::lock_guard<std::mutex> lock(paMutex());
-    if (bereit_ && --paNutzer() == 0)
+    if (m_bereit && --paNutzer() == 0)
         Pa_Terminate();
 }
 
 QStringList PortAudioBackend::eingaenge()
 {
     QStringList r;
-    if (!bereit_)
+    if (!m_bereit)
         return r;
     for (PaDeviceIndex i : alsaEingaenge())
         r << QString::fromLocal8Bit(Pa_GetDeviceInfo(i)->name);
@@ -187,8 +187,8 @@ QStringList PortAudioBackend::eingaenge()
 
 int PortAudioBackend::paGeraet(int device, QString& error)
 {
-    if (!bereit_) {
-        error = initFehler_;
+    if (!m_bereit) {
+        error = m_initFehler;
         return paNoDevice;
     }
     const auto liste = alsaEingaenge();

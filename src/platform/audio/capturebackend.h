@@ -46,8 +46,8 @@ public:
 
 private:
     int paGeraet(int device, QString& error);
-    bool bereit_ = false;
-    QString initFehler_;
+    bool m_bereit = false;
+    QString m_initFehler;
 };
 
 std::unique_ptr<CaptureBackend> standardBackend();

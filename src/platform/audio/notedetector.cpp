@@ -59,40 +59,40 @@ double NoteDetector::pegelDb(const float* x, int n)
 }
 
 NoteDetector::NoteDetector(const AudioSettings& settings, Algorithmus algorithmus, int sampleRate)
-    : settings_(settings), algorithmus_(algorithmus), rate_(sampleRate), hop_(settings.hopSize),
-      a_(std::make_unique<Aubio>())
+    : m_settings(settings), m_algorithmus(algorithmus), m_rate(sampleRate), m_hop(settings.hopSize),
+      m_a(std::make_unique<Aubio>())
 {
     aubioStill();
-    if (algorithmus_ == Algorithmus::Tonhoehe) {
+    if (m_algorithmus == Algorithmus::Tonhoehe) {
         // aubio notes takes the median pitch of a few hops after the onset; with short hops
         // that window holds too little of the tone and low voices come out a semitone high.
-        hop_ = std::max(hop_, kTonhoeheMinHop);
-        settings_.bufferSize = std::max(settings_.bufferSize, 2 * hop_);
+        m_hop = std::max(m_hop, kTonhoeheMinHop);
+        m_settings.bufferSize = std::max(m_settings.bufferSize, 2 * m_hop);
     }
-    const uint_t buf = static_cast<uint_t>(settings_.bufferSize);
-    const uint_t hop = static_cast<uint_t>(hop_);
-    a_->in = new_fvec(hop);
-    if (algorithmus_ == Algorithmus::Einsatz) {
-        a_->res = new_fvec(1);
-        a_->onset = new_aubio_onset(settings_.method.toLatin1().constData(), buf, hop,
-                                 static_cast<uint_t>(rate_));
-        if (!a_->onset)  // settings are checked on loading; this only guards code-built ones
-            a_->onset = new_aubio_onset("hfc", buf, hop, static_cast<uint_t>(rate_));
-        aubio_onset_set_threshold(a_->onset, static_cast<smpl_t>(settings_.onsetThreshold()));
-        aubio_onset_set_silence(a_->onset, static_cast<smpl_t>(settings_.silenceDb()));
-        aubio_onset_set_minioi_ms(a_->onset, static_cast<smpl_t>(settings_.minIoiMs()));
+    const uint_t buf = static_cast<uint_t>(m_settings.bufferSize);
+    const uint_t hop = static_cast<uint_t>(m_hop);
+    m_a->in = new_fvec(hop);
+    if (m_algorithmus == Algorithmus::Einsatz) {
+        m_a->res = new_fvec(1);
+        m_a->onset = new_aubio_onset(m_settings.method.toLatin1().constData(), buf, hop,
+                                 static_cast<uint_t>(m_rate));
+        if (!m_a->onset)  // settings are checked on loading; this only guards code-built ones
+            m_a->onset = new_aubio_onset("hfc", buf, hop, static_cast<uint_t>(m_rate));
+        aubio_onset_set_threshold(m_a->onset, static_cast<smpl_t>(m_settings.onsetThreshold()));
+        aubio_onset_set_silence(m_a->onset, static_cast<smpl_t>(m_settings.silenceDb()));
+        aubio_onset_set_minioi_ms(m_a->onset, static_cast<smpl_t>(m_settings.minIoiMs()));
     } else {
-        a_->res = new_fvec(3);
-        a_->notes = new_aubio_notes("default", buf, hop, static_cast<uint_t>(rate_));
-        aubio_notes_set_silence(a_->notes, static_cast<smpl_t>(settings_.silenceDb()));
-        aubio_notes_set_minioi_ms(a_->notes, static_cast<smpl_t>(settings_.minIoiMs()));
-        aubio_notes_set_release_drop(a_->notes, static_cast<smpl_t>(settings_.releaseDropDb()));
+        m_a->res = new_fvec(3);
+        m_a->notes = new_aubio_notes("default", buf, hop, static_cast<uint_t>(m_rate));
+        aubio_notes_set_silence(m_a->notes, static_cast<smpl_t>(m_settings.silenceDb()));
+        aubio_notes_set_minioi_ms(m_a->notes, static_cast<smpl_t>(m_settings.minIoiMs()));
+        aubio_notes_set_release_drop(m_a->notes, static_cast<smpl_t>(m_settings.releaseDropDb()));
         // aubio notes reports a start only after its pitch median; an onset detector like its
         // own, run beside it, tells when the note really began.
-        a_->onset = new_aubio_onset("default", buf, hop, static_cast<uint_t>(rate_));
-        a_->onsetRes = new_fvec(1);
-        aubio_onset_set_silence(a_->onset, static_cast<smpl_t>(settings_.silenceDb()));
-        aubio_onset_set_minioi_ms(a_->onset, static_cast<smpl_t>(settings_.minIoiMs()));
+        m_a->onset = new_aubio_onset("default", buf, hop, static_cast<uint_t>(m_rate));
+        m_a->onsetRes = new_fvec(1);
+        aubio_onset_set_silence(m_a->onset, static_cast<smpl_t>(m_settings.silenceDb()));
+        aubio_onset_set_minioi_ms(m_a->onset, static_cast<smpl_t>(m_settings.minIoiMs()));
     }
 }
 
@@ -101,41 +101,41 @@ NoteDetector::~NoteDetector() = default;
 void NoteDetector::verarbeiten(const float* samples, std::size_t count, std::vector<NotenEreignis>& out)
 {
     while (count > 0) {
-        const std::size_t take = std::min(count, static_cast<std::size_t>(hop_) - fill_);
-        std::copy(samples, samples + take, a_->in->data + fill_);
-        fill_ += take;
+        const std::size_t take = std::min(count, static_cast<std::size_t>(m_hop) - m_fill);
+        std::copy(samples, samples + take, m_a->in->data + m_fill);
+        m_fill += take;
         samples += take;
         count -= take;
-        if (fill_ == static_cast<std::size_t>(hop_)) {
+        if (m_fill == static_cast<std::size_t>(m_hop)) {
             hopAnalysieren(out);
-            fill_ = 0;
-            ++hopsDone_;
+            m_fill = 0;
+            ++m_hopsDone;
         }
     }
 }
 
 void NoteDetector::abschliessen(std::vector<NotenEreignis>& out)
 {
-    if (klingt_)
-        ende(std::max(position(), anSample_ + 1), out);
+    if (m_klingt)
+        ende(std::max(position(), m_anSample + 1), out);
 }
 
 double NoteDetector::pegelVonHop(int64_t hop) const
 {
-    const int64_t i = hop - pegelErsterHop_;
-    if (i < 0 || i >= static_cast<int64_t>(pegel_.size()))
+    const int64_t i = hop - m_pegelErsterHop;
+    if (i < 0 || i >= static_cast<int64_t>(m_pegel.size()))
         return -120.0;
-    return pegel_[static_cast<std::size_t>(i)];
+    return m_pegel[static_cast<std::size_t>(i)];
 }
 
 void NoteDetector::hopAnalysieren(std::vector<NotenEreignis>& out)
 {
-    pegel_.push_back(pegelDb(a_->in->data, hop_));
-    if (pegel_.size() > kPegelHops) {
-        pegel_.pop_front();
-        ++pegelErsterHop_;
+    m_pegel.push_back(pegelDb(m_a->in->data, m_hop));
+    if (m_pegel.size() > kPegelHops) {
+        m_pegel.pop_front();
+        ++m_pegelErsterHop;
     }
-    if (algorithmus_ == Algorithmus::Einsatz)
+    if (m_algorithmus == Algorithmus::Einsatz)
         einsatzHop(out);
     else
         tonhoeheHop(out);
@@ -143,38 +143,38 @@ void NoteDetector::hopAnalysieren(std::vector<NotenEreignis>& out)
 
 void NoteDetector::ende(int64_t sample, std::vector<NotenEreignis>& out)
 {
-    sample = std::max({sample, anSample_ + 1, letztesSample_});
-    out.push_back({false, note_, sample});
-    letztesSample_ = sample;
-    klingt_ = false;
+    sample = std::max({sample, m_anSample + 1, m_letztesSample});
+    out.push_back({false, m_note, sample});
+    m_letztesSample = sample;
+    m_klingt = false;
 }
 
 void NoteDetector::einsatzHop(std::vector<NotenEreignis>& out)
 {
-    aubio_onset_do(a_->onset, a_->in, a_->res);
+    aubio_onset_do(m_a->onset, m_a->in, m_a->res);
     // aubio reports a sound already going on when the stream begins as an onset; that is no tap.
-    const bool anfang = hopsDone_ * hop_ <= static_cast<int64_t>(aubio_onset_get_delay(a_->onset));
-    if (a_->res->data[0] > 0.0f && !anfang) {
+    const bool anfang = m_hopsDone * m_hop <= static_cast<int64_t>(aubio_onset_get_delay(m_a->onset));
+    if (m_a->res->data[0] > 0.0f && !anfang) {
         // Never before the last event nor after the hop just analysed.
-        int64_t s = static_cast<int64_t>(aubio_onset_get_last(a_->onset));
-        s = std::max(std::min(s, position() + hop_), letztesSample_);
-        if (klingt_)
+        int64_t s = static_cast<int64_t>(aubio_onset_get_last(m_a->onset));
+        s = std::max(std::min(s, position() + m_hop), m_letztesSample);
+        if (m_klingt)
             ende(s, out);  // the previous note ends before the next one starts
-        s = std::max(s, letztesSample_);
-        const int64_t anHop = s / hop_;
-        spitzeDb_ = -120.0;
-        for (int64_t h = anHop; h <= hopsDone_; ++h)
-            spitzeDb_ = std::max(spitzeDb_, pegelVonHop(h));
-        out.push_back({true, 60, s, spitzeDb_});
-        letztesSample_ = s;
-        klingt_ = true;
-        note_ = 60;
-        anSample_ = s;
-        naechsterPruefHop_ = anHop + 1;
-    } else if (klingt_) {
-        spitzeDb_ = std::max(spitzeDb_, pegel_.back());
+        s = std::max(s, m_letztesSample);
+        const int64_t anHop = s / m_hop;
+        m_spitzeDb = -120.0;
+        for (int64_t h = anHop; h <= m_hopsDone; ++h)
+            m_spitzeDb = std::max(m_spitzeDb, pegelVonHop(h));
+        out.push_back({true, 60, s, m_spitzeDb});
+        m_letztesSample = s;
+        m_klingt = true;
+        m_note = 60;
+        m_anSample = s;
+        m_naechsterPruefHop = anHop + 1;
+    } else if (m_klingt) {
+        m_spitzeDb = std::max(m_spitzeDb, m_pegel.back());
     }
-    if (klingt_)
+    if (m_klingt)
         endeSuchen(out);
 }
 
@@ -182,58 +182,58 @@ void NoteDetector::einsatzHop(std::vector<NotenEreignis>& out)
 // under the note's peak, and at the latest MaxNoteMs after its start.
 void NoteDetector::endeSuchen(std::vector<NotenEreignis>& out)
 {
-    const int64_t maxSamples = static_cast<int64_t>(settings_.maxNoteMs) * rate_ / 1000;
-    const double grenze = std::max(settings_.silenceDb(), spitzeDb_ - settings_.releaseDropDb());
-    for (int64_t h = naechsterPruefHop_; h <= hopsDone_; ++h) {
-        const int64_t s = h * hop_;
-        if (s - anSample_ >= maxSamples) {
-            ende(anSample_ + maxSamples, out);
+    const int64_t maxSamples = static_cast<int64_t>(m_settings.maxNoteMs) * m_rate / 1000;
+    const double grenze = std::max(m_settings.silenceDb(), m_spitzeDb - m_settings.releaseDropDb());
+    for (int64_t h = m_naechsterPruefHop; h <= m_hopsDone; ++h) {
+        const int64_t s = h * m_hop;
+        if (s - m_anSample >= maxSamples) {
+            ende(m_anSample + maxSamples, out);
             return;
         }
         if (pegelVonHop(h) < grenze) {
             ende(s, out);
             return;
         }
-        naechsterPruefHop_ = h + 1;
+        m_naechsterPruefHop = h + 1;
     }
-    if ((hopsDone_ + 1) * hop_ - anSample_ >= maxSamples)
-        ende(anSample_ + maxSamples, out);
+    if ((m_hopsDone + 1) * m_hop - m_anSample >= maxSamples)
+        ende(m_anSample + maxSamples, out);
 }
 
 void NoteDetector::tonhoeheHop(std::vector<NotenEreignis>& out)
 {
-    aubio_notes_do(a_->notes, a_->in, a_->res);
-    aubio_onset_do(a_->onset, a_->in, a_->onsetRes);
-    const int64_t jetzt = hopsDone_ * hop_;
-    if (a_->onsetRes->data[0] > 0.0f)
-        letzterEinsatz_ = static_cast<int64_t>(aubio_onset_get_last(a_->onset));
-    const int aus = static_cast<int>(std::lround(a_->res->data[2]));
-    const int an = static_cast<int>(std::lround(a_->res->data[0]));
-    if (klingt_ && (aus > 0 || an > 0))
+    aubio_notes_do(m_a->notes, m_a->in, m_a->res);
+    aubio_onset_do(m_a->onset, m_a->in, m_a->onsetRes);
+    const int64_t jetzt = m_hopsDone * m_hop;
+    if (m_a->onsetRes->data[0] > 0.0f)
+        m_letzterEinsatz = static_cast<int64_t>(aubio_onset_get_last(m_a->onset));
+    const int aus = static_cast<int>(std::lround(m_a->res->data[2]));
+    const int an = static_cast<int>(std::lround(m_a->res->data[0]));
+    if (m_klingt && (aus > 0 || an > 0))
         ende(jetzt, out);
     if (an > 0) {
         // The onset found shortly before, or else where the median began collecting.
-        int64_t s = jetzt - static_cast<int64_t>(kNotesMedianHops - 1) * hop_;
-        const int64_t rueckblick = 4 * kNotesMedianHops * static_cast<int64_t>(hop_);
-        if (letzterEinsatz_ >= 0 && letzterEinsatz_ <= jetzt && jetzt - letzterEinsatz_ <= rueckblick)
-            s = letzterEinsatz_;
-        letzterEinsatz_ = -1;
-        s = std::max(s, letztesSample_);
-        spitzeDb_ = -120.0;
-        for (int64_t h = s / hop_; h <= hopsDone_; ++h)
-            spitzeDb_ = std::max(spitzeDb_, pegelVonHop(h));
-        out.push_back({true, std::clamp(an, 0, 127), s, spitzeDb_});
-        letztesSample_ = s;
-        klingt_ = true;
-        note_ = std::clamp(an, 0, 127);
-        anSample_ = s;
+        int64_t s = jetzt - static_cast<int64_t>(kNotesMedianHops - 1) * m_hop;
+        const int64_t rueckblick = 4 * kNotesMedianHops * static_cast<int64_t>(m_hop);
+        if (m_letzterEinsatz >= 0 && m_letzterEinsatz <= jetzt && jetzt - m_letzterEinsatz <= rueckblick)
+            s = m_letzterEinsatz;
+        m_letzterEinsatz = -1;
+        s = std::max(s, m_letztesSample);
+        m_spitzeDb = -120.0;
+        for (int64_t h = s / m_hop; h <= m_hopsDone; ++h)
+            m_spitzeDb = std::max(m_spitzeDb, pegelVonHop(h));
+        out.push_back({true, std::clamp(an, 0, 127), s, m_spitzeDb});
+        m_letztesSample = s;
+        m_klingt = true;
+        m_note = std::clamp(an, 0, 127);
+        m_anSample = s;
         return;
     }
     // aubio notes ends a note only on a drop while the sound stays above its silence gate; a
     // tone that stops into silence would sound until the next one. End it here as well.
-    if (klingt_) {
-        spitzeDb_ = std::max(spitzeDb_, pegel_.back());
-        if (pegel_.back() < std::max(settings_.silenceDb(), spitzeDb_ - settings_.releaseDropDb()))
+    if (m_klingt) {
+        m_spitzeDb = std::max(m_spitzeDb, m_pegel.back());
+        if (m_pegel.back() < std::max(m_settings.silenceDb(), m_spitzeDb - m_settings.releaseDropDb()))
             ende(jetzt, out);
     }
 }

@@ -31,10 +31,10 @@ public:
     NoteDetector(const NoteDetector&) = delete;
     NoteDetector& operator=(const NoteDetector&) = delete;
 
-    int hopSize() const { return hop_; }
-    int sampleRate() const { return rate_; }
-    Algorithmus algorithmus() const { return algorithmus_; }
-    bool klingt() const { return klingt_; }
+    int hopSize() const { return m_hop; }
+    int sampleRate() const { return m_rate; }
+    Algorithmus algorithmus() const { return m_algorithmus; }
+    bool klingt() const { return m_klingt; }
 
     // Any number of samples; complete hops are analysed, the rest waits for the next call.
     // Events are appended in time order.
@@ -43,7 +43,7 @@ public:
     void abschliessen(std::vector<NotenEreignis>& out);
 
     // Samples taken so far (including a partial hop).
-    int64_t position() const { return hopsDone_ * hop_ + static_cast<int64_t>(fill_); }
+    int64_t position() const { return m_hopsDone * m_hop + static_cast<int64_t>(m_fill); }
 
     // Level of a hop in dB relative to full scale (floor -120).
     static double pegelDb(const float* x, int n);
@@ -56,27 +56,27 @@ private:
     void ende(int64_t sample, std::vector<NotenEreignis>& out);
     double pegelVonHop(int64_t hop) const;
 
-    AudioSettings settings_;
-    Algorithmus algorithmus_;
-    int rate_;
-    int hop_;
+    AudioSettings m_settings;
+    Algorithmus m_algorithmus;
+    int m_rate;
+    int m_hop;
     struct Aubio;  // aubio's objects, kept out of this header
-    std::unique_ptr<Aubio> a_;
-    std::size_t fill_ = 0;
-    int64_t hopsDone_ = 0;
+    std::unique_ptr<Aubio> m_a;
+    std::size_t m_fill = 0;
+    int64_t m_hopsDone = 0;
 
     // Levels of recent hops: the onset is found a few hops after it happened, and its end may
     // already lie in hops analysed since.
-    std::deque<double> pegel_;
-    int64_t pegelErsterHop_ = 0;
+    std::deque<double> m_pegel;
+    int64_t m_pegelErsterHop = 0;
 
-    bool klingt_ = false;
-    int note_ = 60;
-    int64_t anSample_ = 0;
-    int64_t naechsterPruefHop_ = 0;
-    double spitzeDb_ = -120.0;
-    int64_t letztesSample_ = 0;
-    int64_t letzterEinsatz_ = -1;  // pitch: the last onset not yet given to a note
+    bool m_klingt = false;
+    int m_note = 60;
+    int64_t m_anSample = 0;
+    int64_t m_naechsterPruefHop = 0;
+    double m_spitzeDb = -120.0;
+    int64_t m_letztesSample = 0;
+    int64_t m_letzterEinsatz = -1;  // pitch: the last onset not yet given to a note
 };
 
 } // namespace platform::audio

@@ -26,25 +26,25 @@ public:
     virtual void beginnen();
     // A source that waits for a device looks at this flag while waiting and gives up (returns 0)
     // once it is set, so stopping never waits for a device that went quiet.
-    void setHalt(const std::atomic<bool>* halt) { halt_ = halt; }
+    void setHalt(const std::atomic<bool>* halt) { m_halt = halt; }
 
 protected:
-    bool angehalten() const { return halt_ && halt_->load(); }
-    Zeitpunkt beginn_{};
-    const std::atomic<bool>* halt_ = nullptr;
+    bool angehalten() const { return m_halt && m_halt->load(); }
+    Zeitpunkt m_beginn{};
+    const std::atomic<bool>* m_halt = nullptr;
 };
 
 // A finite source over samples in memory.
 class BufferSource : public SampleSource {
 public:
     BufferSource(std::vector<float> samples, int sampleRate);
-    int sampleRate() const override { return rate_; }
+    int sampleRate() const override { return m_rate; }
     long lesen(float* buffer, long count, QString& error) override;
 
 private:
-    std::vector<float> samples_;
-    int rate_;
-    std::size_t pos_ = 0;
+    std::vector<float> m_samples;
+    int m_rate;
+    std::size_t m_pos = 0;
 };
 
 } // namespace platform::audio

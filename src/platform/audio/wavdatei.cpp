@@ -138,18 +138,18 @@ bool wavSchreiben(const QString& path, const std::vector<float>& samples, int sa
     return f.commit();
 }
 
-WavFileSource::WavFileSource(const QString& path) { ok_ = wavLesen(path, inhalt_, error_); }
+WavFileSource::WavFileSource(const QString& path) { m_ok = wavLesen(path, m_inhalt, m_error); }
 
 long WavFileSource::lesen(float* buffer, long count, QString& error)
 {
-    if (!ok_) {
-        error = error_;
+    if (!m_ok) {
+        error = m_error;
         return -1;
     }
     const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(0L, count)),
-                                                inhalt_.samples.size() - pos_);
-    std::copy_n(inhalt_.samples.begin() + static_cast<std::ptrdiff_t>(pos_), n, buffer);
-    pos_ += n;
+                                                m_inhalt.samples.size() - m_pos);
+    std::copy_n(m_inhalt.samples.begin() + static_cast<std::ptrdiff_t>(m_pos), n, buffer);
+    m_pos += n;
     return static_cast<long>(n);
 }
 

@@ -23,16 +23,16 @@ class WavFileSource : public SampleSource {
 public:
     // Check ok() after construction; error() tells why not.
     explicit WavFileSource(const QString& path);
-    bool ok() const { return ok_; }
-    QString error() const { return error_; }
-    int sampleRate() const override { return inhalt_.sampleRate; }
+    bool ok() const { return m_ok; }
+    QString error() const { return m_error; }
+    int sampleRate() const override { return m_inhalt.sampleRate; }
     long lesen(float* buffer, long count, QString& error) override;
 
 private:
-    WavInhalt inhalt_;
-    bool ok_ = false;
-    QString error_;
-    std::size_t pos_ = 0;
+    WavInhalt m_inhalt;
+    bool m_ok = false;
+    QString m_error;
+    std::size_t m_pos = 0;
 };
 
 } // namespace platform::audio
