@@ -248,6 +248,12 @@ void Notenzeichner::ZeileEinteilen(int a)
 void Notenzeichner::ZeileMalen(QPainter& p, double s, int& index)
 {
     ZeileEinteilen(index);
+    if (LetzterZeilenTakt == -1 && einzelnErzwingen && Kennung(index) != 0) {
+        ProtokollSchreiben(QStringLiteral("NotenPreview: Takt %1 zu breit für eine Zeile, abgeschnitten")
+                               .arg(Kennung(index)), 1);
+        LetzterZeilenTakt = 0;
+        Abstandsprozent = 100;
+    }
     if (LetzterZeilenTakt == -1)
         return;
     const double prozent = Abstandsprozent;

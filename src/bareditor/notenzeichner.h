@@ -93,6 +93,8 @@ public:
     double Zeilenende = 0;
     double Abstandsprozent = 100;
     int32_t LetzterZeilenTakt = -1;
+    // At the smallest zoom a bar too wide for a line is drawn alone at 100 %, cut at the edge.
+    bool einzelnErzwingen = false;
     TaktDaten Zeichentakt;
     NotenAbstandsListe List3;
 
