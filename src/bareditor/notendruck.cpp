@@ -136,13 +136,17 @@ int NotenDruck::seitenDrucken(QPrinter& drucker, bool jedeSeiteEinDokument, cons
         p.resetTransform();
         p.scale(pxProMm, pxProMm);
         if (ersteSeite) {
-            QFont f = p.font();
+            // In the printer's own pixels, where 24 points are resolved for its resolution.
+            p.save();
+            p.resetTransform();
+            QFont f(QStringLiteral("Liberation Sans"));
             f.setPointSizeF(24);
             p.setFont(f);
             p.setPen(Qt::black);
             const QFontMetricsF fm(f, &drucker);
-            const double breite = fm.horizontalAdvance(m_titel) / pxProMm;
-            p.drawText(QPointF((w - breite) / 2, 5 + fm.ascent() / pxProMm), m_titel);
+            const double breite = fm.horizontalAdvance(m_titel);
+            p.drawText(QPointF((w * pxProMm - breite) / 2, 5 * pxProMm + fm.ascent()), m_titel);
+            p.restore();
             ersteSeite = false;
         }
         bool zuSchmal = false;
