@@ -98,6 +98,7 @@ bool NotenDruck::mitDialogDrucken(QPrinter& drucker, QWidget* parent, const Meld
 int NotenDruck::seitenDrucken(QPrinter& drucker, bool jedeSeiteEinDokument, const Meldung& meldung)
 {
     Zustand zustand(m_z);
+    m_z.vergessen();
     drucker.setColorMode(QPrinter::GrayScale);
     drucker.setDocName(m_titel);
     const QRectF seite = drucker.pageLayout().paintRect(QPageLayout::Millimeter);

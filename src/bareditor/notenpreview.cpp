@@ -164,6 +164,7 @@ void NotenPreview::setSeite(double breiteMm, double hoeheMm)
 void NotenPreview::Form_Load()
 {
     m_z.Zoomteiler = 4;
+    m_z.vergessen();
     if (m_an.TopIst)
         m_an.TopIst(FensterNummer);
     m_aktiv = true;
@@ -213,7 +214,7 @@ void NotenPreview::TexteSetzen()
     MitNoten->setText(t.translation(32607));
 }
 
-bool NotenPreview::KennungListe(int position, int32_t kennung)
+bool NotenPreview::KennungListe_statisch(int position, int32_t kennung)
 {
     if (position < 0 || position > Notenzeichner::MaxKennung) {
         ProtokollSchreiben(QStringLiteral("NotenPreview: KennungListe Position %1 außerhalb 0-100 abgewiesen")
@@ -221,11 +222,13 @@ bool NotenPreview::KennungListe(int position, int32_t kennung)
         return false;
     }
     Kennungen()[static_cast<size_t>(position)] = kennung;
+    ++listenStand();
     return true;
 }
 
 void NotenPreview::SendeNachricht()
 {
+    m_z.vergessen();
     ScreenMalen(0);
     setWindowTitle(bisPunkt(m_an.Spielname ? m_an.Spielname() : QString()));
 }
@@ -241,7 +244,19 @@ void NotenPreview::optionenLesen()
     m_z.optionen.mitHals = MitNoten->isChecked();
     m_z.optionen.taktNummern = TaktNummern->isChecked();
     m_z.optionen.mitZaehlen = MitZaehlen->isChecked();
-    m_z.Kennungen = Kennungen();
+    // Bars are read again when the list was written since the last drawing (the composer
+    // writes it whenever its exercise changes); a zoom or option click draws from memory.
+    if (m_z.Kennungen != Kennungen() || m_listenStand != listenStand()) {
+        m_z.Kennungen = Kennungen();
+        m_listenStand = listenStand();
+        m_z.vergessen();
+    }
+}
+
+int& NotenPreview::listenStand()
+{
+    static int stand = 0;
+    return stand;
 }
 
 double NotenPreview::previewMm() const
@@ -297,7 +312,7 @@ void NotenPreview::ScreenMalen(int start)
         }
     } while (aufbau && m_z.LetzterZeilenTakt >= 0 && m_z.Kennung(start) != 0);
     m_seiteAufbau = false;
-    Preview->bild = bild;
+    Preview->bild = std::move(bild);
     Preview->update();
 
     if (m_z.LetzterZeilenTakt == -1 && m_z.Kennung(start) != 0 && Combo1->currentIndex() > 0) {

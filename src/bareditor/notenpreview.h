@@ -50,7 +50,9 @@ public:
     void Form_Load();
 
     // Public members for the composer and the main window.
-    bool KennungListe(int position, int32_t kennung);
+    bool KennungListe(int position, int32_t kennung) { return KennungListe_statisch(position, kennung); }
+    // The same without a window (the list outlives it).
+    static bool KennungListe_statisch(int position, int32_t kennung);
     void ScreenMalen(int start);
     void SendeNachricht();
     bool IstOffen() const { return m_istOffen; }
@@ -105,6 +107,8 @@ private:
     double previewMm() const; // width of the page picture in millimetres
     void titelMalen();
 
+    static int& listenStand(); // counts writes to the list
+    int m_listenStand = -1;
     NotenPreviewAnbindung m_an;
     Notenzeichner m_z;
     bool m_istOffen = false;

@@ -191,9 +191,16 @@ void Notenzeichner::TaktHolen(int32_t kennung)
 {
     if (kennung == 0)
         return;
-    TaktDaten takt;
-    if (m_quelle && m_quelle(takt, kennung) && takt.Laenge > 0) {
-        Zeichentakt = takt;
+    auto it = m_takte.find(kennung);
+    if (it == m_takte.end()) {
+        TaktDaten takt;
+        std::optional<TaktDaten> gelesen;
+        if (m_quelle && m_quelle(takt, kennung) && takt.Laenge > 0)
+            gelesen = takt;
+        it = m_takte.emplace(kennung, std::move(gelesen)).first;
+    }
+    if (it->second) {
+        Zeichentakt = *it->second;
         m_fehlt = false;
         return;
     }
@@ -207,6 +214,12 @@ void Notenzeichner::TaktHolen(int32_t kennung)
     m_fehltKennung = kennung;
     if (m_gemeldet.insert(kennung).second)
         ProtokollSchreiben(QStringLiteral("NotenPreview: Takt %1 nicht gefunden, leer gezeichnet").arg(kennung), 1);
+}
+
+void Notenzeichner::vergessen()
+{
+    m_takte.clear();
+    m_arten.clear();
 }
 
 double Notenzeichner::TickPosition(int32_t tick) const
@@ -634,10 +647,10 @@ void Notenzeichner::Kasten(double x1, double y1, double x2, double y2, bool weis
         x1 = x2 - px;
     if (y2 - y1 < px)
         y1 = y2 - px;
-    m_p->save();
+    // Crisp boxes; a painter save and restore per box would cost more than the box.
     m_p->setRenderHint(QPainter::Antialiasing, false);
     m_p->fillRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)), weiss ? Qt::white : Qt::black);
-    m_p->restore();
+    m_p->setRenderHint(QPainter::Antialiasing, true);
 }
 
 QRectF Notenzeichner::TextSchreiben(const QString& text, const QString& familie, double groesse, double x, double y,

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 class QPainter;
@@ -68,7 +69,7 @@ public:
 
     Notenzeichner();
 
-    void setTaktQuelle(TaktQuelle quelle) { m_quelle = std::move(quelle); }
+    void setTaktQuelle(TaktQuelle quelle) { m_quelle = std::move(quelle); m_takte.clear(); }
     void setArtLeser(ArtLeser leser) { m_artLeser = std::move(leser); m_arten.clear(); }
     void setSilbenLeser(SilbenLeser leser) { m_silben = std::move(leser); }
 
@@ -105,6 +106,8 @@ public:
     // a bar gives an empty 4/4 bar marked as missing, logged once per id.
     void TaktHolen(int32_t kennung);
     bool taktFehlt() const { return m_fehlt; }
+    // Bars and kinds are read once per drawing of the window: forget them before the next.
+    void vergessen();
 
     double TickPosition(int32_t tick) const;
     // Line fitting from index a of `Kennungen`: sets `LetzterZeilenTakt` and `Abstandsprozent`.
@@ -160,6 +163,7 @@ private:
     SilbenLeser m_silben;
     std::map<int32_t, std::pair<QString, int32_t>> m_arten;
     std::set<int32_t> m_gemeldet;
+    std::map<int32_t, std::optional<TaktDaten>> m_takte;
     bool m_fehlt = false;
     int32_t m_fehltKennung = 0;
     QPainter* m_p = nullptr;
