@@ -100,6 +100,7 @@ NotenPreview::NotenPreview(NotenPreviewAnbindung anbindung, QWidget* parent)
     MitNoten->setChecked(true);
     MitNoten->setEnabled(false);
     Picture2 = new QWidget(this);
+    Picture2->setAutoFillBackground(true);
     Picture2->move(px(30), px(690));
     Preview = new NotenBlatt(Picture2);
     Preview->setAutoFillBackground(false);
