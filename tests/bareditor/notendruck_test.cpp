@@ -3,6 +3,8 @@
 #include "bareditor/notendruck.h"
 #include "bareditor/notenzeichner.h"
 #include "notenzeichner_testbars.h"
+#include "core/pfade.h"
+#include "platform/paths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -202,4 +205,20 @@ TEST_F(NotenDruckTest, AnUnwritableFileGetsAMessage)
     d->setOutputFileName(tmp.path() + QStringLiteral("/fehlt/ordner/noten.pdf"));
     EXPECT_EQ(druck.seitenDrucken(*d, false, meldung), 0);
     EXPECT_EQ(meldungen.size(), 1);
+}
+
+TEST_F(NotenDruckTest, WithoutAPrinterOnePdfInTheProgramFolderAndANoticeNamingIt)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a default printer is installed";
+    platform::setProgramFolder(tmp.path() + QLatin1Char('/'));
+    takte(40);
+    NotenDruck druck(z, QStringLiteral("Lied: 7"));
+    druck.drucken(nullptr, meldung);
+    const QString datei = tmp.path() + QStringLiteral("/Lied_ 7.pdf");
+    EXPECT_EQ(druck.pdfDatei(), datei);
+    EXPECT_TRUE(QFile::exists(datei));
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains(datei));
+    platform::setProgramFolder(QString());
 }

@@ -65,7 +65,7 @@ protected:
     // Draws one line from index 1 of the list; returns where the line's bars began.
     Bild zeile(const QString& name, int& index)
     {
-        QImage bild(static_cast<int>((z.ZeilenendeBerechnen() + 20) * kPx), static_cast<int>(40 * kPx),
+        QImage bild(static_cast<int>((z.ZeilenendeBerechnen() + 20) * kPx), static_cast<int>(60 * kPx),
                     QImage::Format_RGB32);
         bild.fill(Qt::white);
         QPainter p(&bild);
@@ -227,7 +227,7 @@ TEST_F(NotenzeichnerTest, BadElementsDrawNothingAndBackwardTiesNoArc)
 {
     const Bild b = einzeln(testbars::kUnsinn, QStringLiteral("zeichner_unsinn"));
     // Only staff, header and the bar line: nothing below the staff or above it.
-    EXPECT_FALSE(b.tinte(17, kOben + 12.5, z.ZeilenendeBerechnen(), kOben + 24));
+    EXPECT_FALSE(b.tinte(17, kOben + 12.5, z.ZeilenendeBerechnen(), kOben + 44));
     EXPECT_FALSE(b.tinte(17, kOben - 8, z.ZeilenendeBerechnen(), kOben - 0.3));
 }
 
