@@ -585,14 +585,15 @@ void TaktherstellerFenster::CmdLaden_Click(int kennung)
 
 bool TaktherstellerFenster::eventFilter(QObject* objekt, QEvent* ereignis)
 {
+    // Each press once, however many filters it passes on its way up to the window.
     if (ereignis->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(ereignis);
-        // Each key once, however many filters it passes on its way up.
-        static const QKeyEvent* zuletzt = nullptr;
-        if (zuletzt != k) {
-            zuletzt = k;
+        if (m_tasteInArbeit != k) {
+            m_tasteInArbeit = k;
             tasteVorab(tastencodes::virtuellerCode(k->key(), k->modifiers()));
         }
+    } else if (ereignis->type() == QEvent::KeyRelease) {
+        m_tasteInArbeit = nullptr;
     }
     return QWidget::eventFilter(objekt, ereignis);
 }

@@ -160,6 +160,7 @@ private:
     QString m_taktUnten = QStringLiteral("4");
     int m_letzteStufe = 2;
     bool m_schwerSperre = false;
+    const QEvent* m_tasteInArbeit = nullptr;
 
     // Kind list: the single click waits for a double click.
     QTimer m_klickWarten;
