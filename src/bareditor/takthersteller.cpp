@@ -142,17 +142,11 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::TextAntialiasing);
-        // Staff lines (the background picture of the staff).
-        const Grossschrift lage = GrossschriftLage(15);
-        const QImage& hintergrund = m_f.datenBild(QStringLiteral("Notensystem klein.gif"));
-        if (!hintergrund.isNull()) {
-            p.drawImage(pxRect(lage.hintergrund), hintergrund);
-        } else {
-            p.setPen(QPen(Qt::black, 1));
-            for (int i = 0; i < 5; ++i) {
-                const int y = px(NotenlinieOben + i * NotenlinienAbstand);
-                p.drawLine(0, y, width(), y);
-            }
+        // Staff lines, where the background picture stands.
+        p.setPen(QPen(Qt::black, 1));
+        for (int i = 0; i < 5; ++i) {
+            const int y = px(NotenlinieOben + i * NotenlinienAbstand);
+            p.drawLine(0, y, width(), y);
         }
         // Clef.
         const QImage& schluessel = m_f.datenBild(QStringLiteral("Schluessel klein.gif"));
@@ -167,6 +161,7 @@ protected:
             p.drawText(clef.adjusted(-4, -6, 8, 10), Qt::AlignCenter, QString::fromUcs4(U"\U0001D11E"));
         }
         // Time signature.
+        const Grossschrift lage = GrossschriftLage(15);
         QFont ziffern(QStringLiteral("DejaVu Serif"));
         ziffern.setPointSize(lage.schriftGroesse);
         ziffern.setBold(true);
@@ -195,9 +190,10 @@ protected:
         p.fillRect(rect(), Qt::white);
         QFont s = font();
         s.setBold(true);
+        s.setPixelSize(height() / 2 - 2);
         p.setFont(s);
         p.setPen(Qt::black);
-        const int zeile = p.fontMetrics().height();
+        const int zeile = height() / 2;
         const int basis = 4;
         p.drawText(basis + px(m_f.zaehlerX()), zeile - 2, QString::number(m_f.m_hscroll2->value()));
         p.drawText(basis, 2 * zeile - 2, QStringLiteral(" ") + QString::number(m_f.m_hscroll3->value() * 4));
@@ -280,10 +276,10 @@ void TaktherstellerFenster::aufbauen()
 
     m_lblNotenlaenge = new QLabel(this);
     m_lblNotenlaenge->setObjectName(QStringLiteral("lblNotenlänge"));
-    setzen(m_lblNotenlaenge, 6210, 450, 675, 240);
+    setzen(m_lblNotenlaenge, 6210, 450, 960, 240);
     m_laengenDarstellung = new QLabel(this);
     m_laengenDarstellung->setObjectName(QStringLiteral("LängenDarstellung"));
-    setzen(m_laengenDarstellung, 6900, 450, 915, 240);
+    setzen(m_laengenDarstellung, 7170, 450, 645, 240);
 
     m_tonHoehe = new QComboBox(this);
     m_tonHoehe->setObjectName(QStringLiteral("TonHöhe"));
@@ -354,7 +350,7 @@ void TaktherstellerFenster::aufbauen()
     m_hscroll2->setValue(4);
     setzen(m_hscroll2, 3750, 2610, 480, 240);
     m_taktFenster = new TaktAnzeige(*this, this);
-    setzen(m_taktFenster, 4260, 2580, 360, 330);
+    setzen(m_taktFenster, 4260, 2490, 360, 510);
     m_hscroll3 = new QScrollBar(Qt::Horizontal, this);
     m_hscroll3->setObjectName(QStringLiteral("HScroll3"));
     m_hscroll3->setRange(1, 2);
@@ -790,6 +786,9 @@ void TaktherstellerFenster::anzeigeZiehen(QPoint t)
             return;
         m_mausNoteOrt.setY(TonZiehOben(t.y(), m_ziehStart));
         m_mausNote = StufenBuchstabe(a);
+        for (Eintrag& e : m_bild.gitter.eintraege)
+            if (e.art == Eintrag::Bild && e.tag == m_ziehTag)
+                e.ort.moveTop(m_mausNoteOrt.y());
         m_anzeige->update();
     }
 }
