@@ -1,6 +1,7 @@
 // The bar editor window offscreen, through its controls: keys, grid clicks, the pointer drag,
 // the kind list's click and double click, meter changes, the palette and the save state.
 #include "bareditor/takthersteller.h"
+#include "mainwindow/fensterberichte.h"
 #include "platform/units.h"
 #include "takthersteller_testumgebung.h"
 
@@ -8,6 +9,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QApplication>
@@ -327,6 +330,42 @@ TEST_F(Fenster, ActivationWithGapsDisablesSave)
         klick(t * 120 + 60, 500);
     f->aktiviert();
     EXPECT_TRUE(sichern);
+}
+
+} // namespace
+
+namespace {
+
+// The main window's side: what the editor reports and when the save command changes.
+class Berichte final : public Fensterberichte {
+public:
+    void TopIst(int fenster) override { log << QStringLiteral("TopIst %1").arg(fenster); }
+    void TopWar(int fenster) override { log << QStringLiteral("TopWar %1").arg(fenster); }
+    QStringList log;
+};
+
+TEST_F(TaktherstellerTest, MdiChildReportsItselfAndDisablesSaveAfterItsActivation)
+{
+    QMdiArea bereich;
+    bereich.resize(700, 450);
+    bereich.show();
+    Berichte berichte;
+    Takthersteller editor([&] { return NachbarUmgebung{&bereich, &berichte}; },
+                          [&](bool an) { berichte.log << QStringLiteral("Sichern %1").arg(an); });
+    editor.zeigen();
+    editor.reset_Click();
+    ASSERT_TRUE(editor.unterfenster());
+    EXPECT_EQ(editor.unterfenster()->size(), editor.unterfenster()->minimumSize());
+    EXPECT_FALSE(editor.unterfenster()->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(editor.unterfenster()->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    const int ist = int(berichte.log.indexOf(QStringLiteral("TopIst 3")));
+    ASSERT_GE(ist, 0);
+    EXPECT_EQ(berichte.log.indexOf(QStringLiteral("Sichern 0"), ist) > ist, true) << berichte.log.join(u", ").toStdString();
+
+    editor.entladen();
+    warten(50);
+    EXPECT_TRUE(berichte.log.contains(QStringLiteral("TopWar 3")));
+    EXPECT_FALSE(editor.fenster());
 }
 
 } // namespace
