@@ -363,7 +363,7 @@ TEST_F(TaktherstellerTest, MdiChildReportsItselfAndDisablesSaveAfterItsActivatio
     EXPECT_EQ(berichte.log.indexOf(QStringLiteral("Sichern 0"), ist) > ist, true) << berichte.log.join(u", ").toStdString();
 
     editor.entladen();
-    warten(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(berichte.log.contains(QStringLiteral("TopWar 3")));
     EXPECT_FALSE(editor.fenster());
 }
