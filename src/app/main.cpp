@@ -1,15 +1,18 @@
 // The executable: creates the application and runs the start procedure. Services of the
 // subsystems that exist are installed here; the others keep their placeholders until built.
+#include "bareditor/takthersteller.h"
 #include "core/main_start.h"
 #include "core/textdienst.h"
 #include "exercise/bilder.h"
 #include "localisation/lokalisierung.h"
 #include "localisation/translation_class.h"
 #include "mainwindow/hauptfensterstart.h"
+#include "mainwindow/mdi.h"
 #include "mainwindow/qtuebersetzung.h"
 #include "midi/midiclaas.h"
 
 #include <QApplication>
+#include <QToolButton>
 
 namespace {
 
@@ -76,7 +79,22 @@ int main(int argc, char** argv)
     Lokalisierung lokalisierung;
     SprachStart sprache(lokalisierung);
     BilderStart bilder;
-    HauptfensterStart hauptfenster;
+    // The bar editor reaches the main window once it exists; it outlives the main window.
+    HauptfensterStart* start = nullptr;
+    Takthersteller takthersteller(
+        [&start]() -> NachbarUmgebung {
+            mdi* m = start ? start->hauptfenster() : nullptr;
+            return m ? NachbarUmgebung{m->bereich(), m} : NachbarUmgebung{};
+        },
+        [&start](bool an) {
+            if (mdi* m = start ? start->hauptfenster() : nullptr)
+                if (QToolButton* b = m->ToolButton(4))
+                    b->setEnabled(an);
+        });
+    MdiDienste mdiDienste;
+    mdiDienste.takthersteller = &takthersteller;
+    HauptfensterStart hauptfenster(mdiDienste);
+    start = &hauptfenster;
     StartDienste dienste;
     dienste.hauptfenster = &hauptfenster;
     dienste.midi = &midi;

@@ -347,6 +347,31 @@ void TaktherstellerModell::TaktlaengeAendern(int32_t laenge)
     TaktBestaetigen();
 }
 
+bool TaktherstellerModell::TonhoeheSetzen(int32_t nr, int32_t stufe)
+{
+    stufe = begrenzt(stufe, 0, 4);
+    int32_t e = 0;
+    for (int32_t i = 1; i <= TaktDaten::MaxElemente && slot(i).Nr != 0; ++i) {
+        if (slot(i).Nr == nr) {
+            e = i;
+            break;
+        }
+    }
+    if (e == 0 || slot(e).Tonhoehe == stufe)
+        return false;
+    const int32_t start = slot(e).Pos;
+    for (TaktDaten* takt : {&ArbeitsTakt, &BestaetigterTakt}) {
+        for (int32_t i = 1; i <= TaktDaten::MaxElemente; ++i) {
+            TaktElement& el = takt->Element[static_cast<size_t>(i)];
+            if (el.Nr == 0)
+                break;
+            if (el.Pos == start)
+                el.Tonhoehe = stufe;
+        }
+    }
+    return true;
+}
+
 void TaktherstellerModell::TaktUebernehmen(const TaktDaten& takt)
 {
     ArbeitsTakt = takt;

@@ -79,6 +79,10 @@ public:
     // A new bar length from the meter controls: the committed bar with the new length, every
     // element that would end past it removed, committed again.
     void TaktlaengeAendern(int32_t laenge);
+    // The pitch drag: every element starting where element `nr` starts gets `stufe` (0..4), in
+    // the working and the committed bar, so the next insertion keeps it. False when element `nr`
+    // is missing or already has that step.
+    bool TonhoeheSetzen(int32_t nr, int32_t stufe);
 
     // Drawing state of each used slot (index = slot; slot 0 unused).
     std::vector<int> Zeichenzustaende() const;

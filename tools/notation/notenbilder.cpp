@@ -474,6 +474,113 @@ bool gifSchreiben(const QImage& bild, const QString& ziel, const QString& tmp, b
     return rc == 0;
 }
 
+// ---- the bar editor's small sets ------------------------------------------------------------
+
+// The bar editor's staff has 150 twips (10 pixels) between lines against the 16 of the 48 sets:
+// the small pictures are the large ones at 10/16, three rows cut at the top so that a note
+// picture of step 0 has its head centre 505 twips (33.7 pixels) below its top.
+constexpr double kKleinFaktor = 10.0 / 16.0;
+constexpr int kKleinOben = 3;
+
+QImage kleinBild(const QImage& gross, bool oben, QColor farbe)
+{
+    QImage k = gross.convertToFormat(QImage::Format_RGB32)
+                   .scaled(qRound(gross.width() * kKleinFaktor), qRound(gross.height() * kKleinFaktor),
+                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (oben)
+        k = k.copy(0, kKleinOben, k.width(), k.height() - kKleinOben);
+    // Ink takes the colour, white stays white (and becomes transparent).
+    for (int y = 0; y < k.height(); ++y) {
+        auto* zeile = reinterpret_cast<QRgb*>(k.scanLine(y));
+        for (int x = 0; x < k.width(); ++x) {
+            const int tinte = 255 - qGray(zeile[x]);
+            const auto kanal = [tinte](int ziel) { return 255 - tinte * (255 - ziel) / 255; };
+            zeile[x] = tinte < 40 ? qRgb(255, 255, 255) : qRgb(kanal(farbe.red()), kanal(farbe.green()), kanal(farbe.blue()));
+        }
+    }
+    return k;
+}
+
+QImage kleineHilfslinie()
+{
+    QImage bild = leinwand(24, 3);
+    QPainter p(&bild);
+    p.fillRect(2, 0, 20, 1, Qt::black);
+    return bild;
+}
+
+// The clef of the editor's staff box, 360 x 1050 twips, the G line at 870 twips.
+QImage schluesselBild()
+{
+    QImage bild = leinwand(24, 70);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double em = 40.0;   // the staff height, 4 spaces of 10 pixels
+    QRawFont klein(kMusikFont, em);
+    const quint32 index = klein.glyphIndexesForString(QString::fromUcs4(U"\U0001D11E")).value(0);
+    QPainterPath pfad = klein.pathForGlyph(index);
+    p.fillPath(pfad.translated(2 - pfad.boundingRect().left(), 58 - 12), Qt::black);
+    return bild;
+}
+
+// The length palette: whole to sixteenth in rows; plain, triplet (a small 3) and dotted in columns.
+QImage palettenBild(int k)
+{
+    const int reihe = k / 3, spalte = k % 3;
+    Note n;
+    n.kopf = reihe == 0 ? Kopf::Ganz : reihe == 1 ? Kopf::Hohl : Kopf::Schwarz;
+    n.fahnen = reihe >= 3 ? reihe - 2 : 0;
+    n.punktiert = spalte == 2;
+    if (k == 13) // the last button is a thirty-second triplet
+        n.fahnen = 3;
+    QImage note = kleinBild(noteBild(n), false, Qt::black);
+    QImage bild = leinwand(19, 29);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(0, 1, note.width() * 27 / note.height(), 27), note);
+    if (spalte == 1) {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(9);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(QRect(0, 19, 19, 10), Qt::AlignRight, QStringLiteral("3"));
+    }
+    return bild;
+}
+
+int kleineBilderSchreiben(const QString& daten, const std::vector<Art>& arten, const QString& tmp)
+{
+    std::map<QString, QImage> bilder;
+    const QColor grau(0xA0, 0xA0, 0xA0), rot(0xE0, 0, 0);
+    for (const Art& a : arten) {
+        bool bekannt = true;
+        const bool oben = a.typ == 2 || a.typ >= 7;
+        if (a.hoch != 0) {
+            for (int s = 0; s <= 4; ++s) {
+                const QImage g = artBild(a, s, bekannt);
+                const QString name = a.bild + QLatin1Char(' ') + QString::number(s);
+                bilder[name + QStringLiteral(" klein.gif")] = kleinBild(g, oben, Qt::black);
+                bilder[name + QStringLiteral(" klein grau.gif")] = kleinBild(g, oben, grau);
+            }
+            bilder[a.bild + QStringLiteral(" rot.gif")] = kleinBild(artBild(a, 2, bekannt), oben, rot);
+        } else {
+            const QImage g = artBild(a, -1, bekannt);
+            bilder[a.bild + QStringLiteral(" klein.gif")] = kleinBild(g, oben, Qt::black);
+            bilder[a.bild + QStringLiteral(" klein grau.gif")] = kleinBild(g, oben, grau);
+            bilder[a.bild + QStringLiteral(" rot.gif")] = kleinBild(g, oben, rot);
+        }
+    }
+    bilder[QStringLiteral("Hilfslinie klein.gif")] = kleineHilfslinie();
+    bilder[QStringLiteral("Schluessel klein.gif")] = schluesselBild();
+    for (int k = 0; k < 14; ++k)
+        bilder[QStringLiteral("Palette %1.gif").arg(k)] = palettenBild(k);
+    int fehler = 0;
+    for (const auto& [name, bild] : bilder)
+        fehler += gifSchreiben(bild, daten + QLatin1Char('/') + name, tmp) ? 0 : 1;
+    aus() << bilder.size() << " kleine Bilder geschrieben" << Qt::endl;
+    return fehler;
+}
+
 int bilderSchreiben(const QString& daten, QString katalog, const QString& tmp)
 {
     std::map<QString, QImage> bilder;
@@ -502,6 +609,7 @@ int bilderSchreiben(const QString& daten, QString katalog, const QString& tmp)
         fehler += gifSchreiben(bild, daten + QLatin1Char('/') + name, tmp) ? 0 : 1;
     fehler += gifSchreiben(fehlerBild(), daten + QStringLiteral("/Error klein.gif"), tmp) ? 0 : 1;
     fehler += gifSchreiben(spielBild(), daten + QStringLiteral("/Spiel.gif"), tmp, false) ? 0 : 1;
+    fehler += kleineBilderSchreiben(daten, arten, tmp);
     aus() << bilder.size() + 2 << " Bilder geschrieben, " << fehler << " Fehler" << Qt::endl;
     return fehler;
 }
