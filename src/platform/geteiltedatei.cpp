@@ -48,6 +48,8 @@ WiederholUmgebung& umgebung()
     return u;
 }
 
+bool g_protokollStandard = true;
+
 QByteArray lokal(const QString& pfad) { return QFile::encodeName(pfad); }
 
 // The whole-file lock of this open; false when another open holds a conflicting one.
@@ -116,11 +118,19 @@ void setWiederholUmgebung(const WiederholUmgebung& neu)
         u.jetztMs = neu.jetztMs;
     if (neu.warten)
         u.warten = neu.warten;
-    if (neu.protokoll)
+    if (neu.protokoll) {
         u.protokoll = neu.protokoll;
+        g_protokollStandard = false;
+    }
 }
 
-void wiederholUmgebungZuruecksetzen() { umgebung() = standardUmgebung(); }
+void wiederholUmgebungZuruecksetzen()
+{
+    umgebung() = standardUmgebung();
+    g_protokollStandard = true;
+}
+
+bool wiederholProtokollIstStandard() { return g_protokollStandard; }
 
 GeteilteDatei::~GeteilteDatei() { schliessen(); }
 

@@ -29,6 +29,8 @@ WiederholUmgebung& wiederholUmgebung();
 void setWiederholUmgebung(const WiederholUmgebung& umgebung);
 // Back to the defaults.
 void wiederholUmgebungZuruecksetzen();
+// True while no log writer has been installed (the default drops the line).
+bool wiederholProtokollIstStandard();
 
 // One open of a shared file with its lock. Closes on destruction.
 class GeteilteDatei {
