@@ -9,7 +9,7 @@ namespace results {
 namespace {
 
 // Pupils removed in the pupil grid keep a name beginning with "zz"; they take no place.
-bool entfernt(const QString& name) { return name.startsWith(QLatin1String("zz")); }
+bool entfernt(const SchuelerDaten& s) { return s.beginntMit("zz"); }
 
 } // namespace
 
@@ -27,6 +27,7 @@ bool SchuelerSpeicher::Ergebniss(int n, int stufe, int32_t wert)
     if (n < 1 || n > ErgebnisSaetze || stufe < 0 || stufe >= ErgebnisDaten::Stufen)
         return false;
     m_ergebnis[size_t(n)].setErgebnis(stufe, wert);
+    geaendert();
     return SchuelerSpeichern(n);
 }
 
@@ -39,7 +40,7 @@ std::array<int32_t, SchuelerSpeicher::Plaetze + 1> SchuelerSpeicher::RanglisteBe
     // Pupil 500 has no result record (its number reads as the first computer entry).
     for (int i = 1; i <= letzter && i <= ErgebnisSaetze; ++i) {
         const int32_t e = m_ergebnis[size_t(i)].ergebnis(stufe);
-        if (e > 0 && !entfernt(m_schueler[size_t(i)].name())) {
+        if (e > 0 && !entfernt(m_schueler[size_t(i)])) {
             nummer[size_t(i)] = i;
             wert[size_t(i)] = e;
         }
@@ -72,15 +73,32 @@ std::array<int32_t, SchuelerSpeicher::Plaetze + 1> SchuelerSpeicher::RanglisteBe
     return nummer;
 }
 
+const std::array<int32_t, SchuelerSpeicher::Plaetze + 1>& SchuelerSpeicher::rangliste(int stufe,
+                                                                                      int16_t ordnung) const
+{
+    // G is a function of the level; the tables change only through this class.
+    const int32_t g = m_u.gesamtProblem(stufe);
+    Zwischenstand& z = m_rangliste;
+    if (!z.gueltig || z.stand != m_stand || z.stufe != stufe || z.ordnung != ordnung || z.g != g) {
+        z.liste = RanglisteBerechnen(stufe, ordnung);
+        z.gueltig = true;
+        z.stand = m_stand;
+        z.stufe = stufe;
+        z.ordnung = ordnung;
+        z.g = g;
+    }
+    return z.liste;
+}
+
 std::array<int32_t, SchuelerSpeicher::Plaetze + 1> SchuelerSpeicher::HighscoreListe(int stufe,
                                                                                    int16_t ordnung) const
 {
-    return RanglisteBerechnen(stufe, ordnung);
+    return rangliste(stufe, ordnung);
 }
 
 int32_t SchuelerSpeicher::BesterSchueler(int stufe, int rang, int16_t ordnung) const
 {
-    const auto liste = RanglisteBerechnen(stufe, ordnung);
+    const auto& liste = rangliste(stufe, ordnung);
     if (rang < 0 || rang > Plaetze)
         return 0;
     return liste[size_t(rang)];
@@ -90,7 +108,7 @@ int SchuelerSpeicher::Platz(int n, int stufe) const
 {
     if (n < 1)
         return Plaetze + 1;
-    const auto liste = RanglisteBerechnen(stufe, -1);
+    const auto& liste = rangliste(stufe, -1);
     for (int k = 1; k <= Plaetze; ++k)
         if (liste[size_t(k)] == n)
             return k;

@@ -8,7 +8,27 @@ namespace results {
 
 int32_t tagesnummer(const QDate& datum) { return int32_t(QDate(1899, 12, 30).daysTo(datum)); }
 
-bool SchuelerDaten::benannt() const { return bytes.at(0) != '\0' && !name().isEmpty(); }
+bool SchuelerDaten::benannt() const
+{
+    // On the bytes: every walk over the list asks this for each pupil.
+    if (bytes.at(0) == '\0')
+        return false;
+    for (int i = 0; i < BreiteName && bytes.at(i) != '\0'; ++i)
+        if (bytes.at(i) != ' ')
+            return true;
+    return false;
+}
+
+bool SchuelerDaten::beginntMit(const char* anfang) const
+{
+    int i = 0;
+    while (i < BreiteName && bytes.at(i) == ' ')
+        ++i;
+    for (; *anfang; ++anfang, ++i)
+        if (i >= BreiteName || bytes.at(i) != *anfang)
+            return false;
+    return true;
+}
 
 QString SchuelerDaten::name() const
 {

@@ -27,6 +27,8 @@ struct SchuelerDaten {
 
     // A named entry: its first byte is not NUL and its name is not empty after trimming blanks.
     bool benannt() const;
+    // Whether the name (after leading blanks) begins with these code-page bytes.
+    bool beginntMit(const char* anfang) const;
     // The name up to its first NUL, trimmed of blanks.
     QString name() const;
     // Stores the text cut to 30 characters in the code page ('?' for characters it lacks),

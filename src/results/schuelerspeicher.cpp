@@ -108,6 +108,7 @@ QString SchuelerSpeicher::ergebnisDatei(const QString& spielDatei, const QString
 
 void SchuelerSpeicher::SchuelerLaden()
 {
+    geaendert();
     m_u.protokoll(QStringLiteral("QZVN4241"));
     if (m_schueler[1].bytes.at(0) == '\0') {
         const QString pfad = schuelerDatei();
@@ -148,6 +149,7 @@ void SchuelerSpeicher::SchuelerLaden()
 
 void SchuelerSpeicher::schueler_spiel_laden(const QString& spielDatei, const QString& ordner)
 {
+    geaendert();
     m_u.protokoll(QStringLiteral("QZVN42492"));
     const QString pfad = ergebnisDatei(spielDatei, ordner, QStringLiteral("Daten/"));
     m_u.protokoll(QStringLiteral("QZVN42493"));
@@ -274,6 +276,7 @@ bool SchuelerSpeicher::NameVonSchueler(int n, const QString& text)
     if (n < 1 || n > MaxSchueler)
         return false;
     m_schueler[size_t(n)].setName(platform::trimBlanks(text));
+    geaendert();
     return SchuelerSpeichern(n);
 }
 
@@ -354,6 +357,7 @@ SchuelerSpeicher::NeuerSchueler SchuelerSpeicher::SchuelerNeuEintragen(const QSt
         antwort.ergebnis = Eintrag::NichtGeoeffnet;
         return antwort;
     }
+    geaendert();
     // Under the list's lock the file is the truth: its named records are taken into memory, and
     // a name another station entered meanwhile is found instead of being entered twice.
     int frei = 0;

@@ -101,6 +101,10 @@ public:
 private:
     bool listeSatzSchreiben(int n);
     void altern();
+    // The ranking as the last query computed it, while neither the tables nor G changed: the
+    // high-score window asks for it eleven times per scroll.
+    const std::array<int32_t, Plaetze + 1>& rangliste(int stufe, int16_t ordnung) const;
+    void geaendert() { ++m_stand; }
 
     SpeicherUmgebung m_u;
     std::vector<SchuelerDaten> m_schueler = std::vector<SchuelerDaten>(MaxSchueler + 1);
@@ -110,6 +114,16 @@ private:
     QString m_ergebnisPfad;
     int64_t m_stempelErgebnisZeit = 0;
     int64_t m_stempelErgebnisLaenge = 0;
+    uint64_t m_stand = 0; // counts every change of the tables
+    struct Zwischenstand {
+        bool gueltig = false;
+        uint64_t stand = 0;
+        int stufe = 0;
+        int16_t ordnung = 0;
+        int32_t g = 0;
+        std::array<int32_t, Plaetze + 1> liste{};
+    };
+    mutable Zwischenstand m_rangliste;
 };
 
 } // namespace results

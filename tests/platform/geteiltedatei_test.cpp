@@ -99,8 +99,9 @@ TEST_F(GeteilteDateiVirtuell, RetryTable)
         EXPECT_GE(jetzt, f.zeitMin);
         EXPECT_LE(jetzt, f.zeitMax);
         ASSERT_EQ(zeilen.size(), f.logZeilen);
-        if (f.logZeilen)
+        if (f.logZeilen) {
             EXPECT_EQ(zeilen[0], QStringLiteral("retry-error ") + QLatin1String(f.modus) + QLatin1Char(' ') + p);
+        }
         EXPECT_EQ(QFile::exists(p), f.vorhanden || f.offen);
         aktion = nullptr;
     }

@@ -32,8 +32,9 @@ protected:
         const auto r = speicher->HighscoreListe(1, ordnung);
         for (size_t k = 0; k < plaetze.size(); ++k) {
             EXPECT_EQ(r[k + 1], plaetze[k].nummer) << "position " << k + 1;
-            if (plaetze[k].nummer)
+            if (plaetze[k].nummer) {
                 EXPECT_EQ(speicher->Ergebniss(r[k + 1], 1), plaetze[k].wert) << "position " << k + 1;
+            }
         }
         for (size_t k = plaetze.size() + 1; k <= 500; ++k)
             ASSERT_EQ(r[k], 0) << "position " << k;
@@ -136,4 +137,19 @@ TEST_F(RanglisteTest, DifficultyFigureFromASeparatelyLoadedExercise)
     EXPECT_EQ(results::GesamtProblemLaden(QString(), 1), 0);
     Spieleordner.clear();
     ProgrammPfad.clear();
+}
+
+TEST_F(RanglisteTest, RepeatedQueriesFollowEveryChange)
+{
+    g = 2;
+    schueler({{"Anna", 250}, {"Bert", 50}, {"Cleo", 0}});
+    EXPECT_EQ(speicher->Platz(2, 1), 10);
+    EXPECT_TRUE(speicher->Ergebniss(3, 1, 300)); // a stored result
+    EXPECT_EQ(speicher->Platz(3, 1), 1);
+    EXPECT_EQ(speicher->Platz(2, 1), 11);
+    g = 100; // another level's or exercise's difficulty
+    EXPECT_EQ(speicher->Platz(2, 1), 13);
+    EXPECT_EQ(speicher->BesterSchueler(1, 1, -1), 509);
+    EXPECT_TRUE(speicher->NameVonSchueler(2, QStringLiteral("zzx7"))); // removed in the grid
+    EXPECT_EQ(speicher->Platz(2, 1), 501);
 }

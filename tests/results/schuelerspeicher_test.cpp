@@ -215,8 +215,9 @@ TEST_F(ErgebnisTest, BadFilesReadOnlyWholeRecords)
         EXPECT_EQ(speicher->LetzterSchueler(), f.namenErwartet);
         const int gelesen = std::min(f.ergebnisse, 499);
         EXPECT_EQ(speicher->Ergebniss(std::min(gelesen, f.namenErwartet), 1), std::min(gelesen, f.namenErwartet));
-        if (f.ergebnisse < 499)
+        if (f.ergebnisse < 499) {
             EXPECT_EQ(speicher->Ergebniss(f.ergebnisse + 1, 1), 0);
+        }
     }
 }
 
