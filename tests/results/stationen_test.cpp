@@ -111,7 +111,11 @@ TEST_F(StationenTest, SavingWhileAnotherStationHoldsTheFileWaitsOrFails)
                  {spiele, programm, start, QStringLiteral("halten"), hda(), QStringLiteral("300")});
     ASSERT_TRUE(halter.waitForReadyRead(10000));
     EXPECT_TRUE(speicher->Ergebniss(1, 1, 50));
-    ASSERT_TRUE(halter.waitForFinished(10000));
+    // The wait ran window messages, so the holder's end may have been seen already.
+    if (halter.state() != QProcess::NotRunning) {
+        ASSERT_TRUE(halter.waitForFinished(10000));
+    }
+    EXPECT_EQ(halter.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(satz(lesen(hda()), 1, 118), ergebnisSatz(Heute, {0, 50}));
 
     // Held for longer than the retries last (virtual time): the save answers failure.
