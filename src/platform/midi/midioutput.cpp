@@ -5,7 +5,10 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <linux/futex.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace platform::midi {
 
@@ -53,31 +56,37 @@ int dataLength(std::uint8_t status)
     }
 }
 
-MidiOutput::MidiOutput(MidiSystem& system, QObject* parent) : QObject(parent), m_system(system)
+MidiOutput::MidiOutput(MidiSystem& system, QObject* parent)
+    : QObject(parent), m_system(system),
+      m_melder(4096, [this](const Meldung& m) { weitergeben(m); })
 {
-    pthread_condattr_t a;
-    pthread_condattr_init(&a);
-    pthread_condattr_setclock(&a, CLOCK_MONOTONIC);
-    pthread_cond_init(&m_wake, &a);
-    pthread_condattr_destroy(&a);
     startThread();
 }
 
-void MidiOutput::warten(const TimePoint* bis)
+void MidiOutput::warten(std::unique_lock<PiMutex>& lk, const TimePoint* bis)
 {
-    if (!bis) {
-        pthread_cond_wait(&m_wake, m_mutex.native());
-        return;
+    // A futex on a wake counter instead of a condition variable: glibc's condition variables
+    // keep an internal lock without priority inheritance, which the scheduler must take when its
+    // timed wait ends; behind a preempted UI thread holding it, the wait ended up to 100 ms late.
+    const std::uint32_t zahl = m_weckZahl.load(std::memory_order_relaxed);
+    lk.unlock();
+    timespec ts{};
+    if (bis) {
+        // steady_clock is CLOCK_MONOTONIC, the clock of FUTEX_WAIT_BITSET's absolute timeouts.
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(bis->time_since_epoch()).count();
+        ts = timespec{time_t(ns / 1000000000), long(ns % 1000000000)};
     }
-    // steady_clock is CLOCK_MONOTONIC.
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(bis->time_since_epoch()).count();
-    timespec ts{time_t(ns / 1000000000), long(ns % 1000000000)};
-    pthread_cond_clockwait(&m_wake, m_mutex.native(), CLOCK_MONOTONIC, &ts);
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&m_weckZahl), FUTEX_WAIT_BITSET_PRIVATE, zahl,
+            bis ? &ts : nullptr, nullptr, FUTEX_BITSET_MATCH_ANY);
+    lk.lock();
 }
 
 void MidiOutput::wecken()
 {
-    pthread_cond_broadcast(&m_wake);
+    // Called with m_mutex held, so a change cannot fall between the scheduler's look at the
+    // queue and its wait.
+    m_weckZahl.fetch_add(1, std::memory_order_relaxed);
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&m_weckZahl), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
 MidiOutput::~MidiOutput()
@@ -91,7 +100,6 @@ MidiOutput::~MidiOutput()
             m_openPort = nullptr;
         }
     }
-    pthread_cond_destroy(&m_wake);
 }
 
 void MidiOutput::startThread()
@@ -196,7 +204,7 @@ void MidiOutput::clearQueue()
 {
     m_system.zugriff(MidiZugriff::ClearQueue);
     std::lock_guard lk(m_mutex);
-    m_queue = {};
+    m_queue.leeren();
     ++m_generation;
     m_origin = Clock::now();
     if (m_openPort)
@@ -208,7 +216,7 @@ void MidiOutput::reset()
 {
     m_system.zugriff(MidiZugriff::Reset);
     std::lock_guard lk(m_mutex);
-    m_queue = {};
+    m_queue.leeren();
     ++m_generation;
     if (m_openPort) {
         m_openPort->clearTimed();
@@ -277,14 +285,14 @@ void MidiOutput::run()
     std::unique_lock lk(m_mutex);
     while (!m_stop) {
         if (m_queue.empty()) {
-            warten(nullptr);
+            warten(lk, nullptr);
             continue;
         }
         const TimePoint deadline = m_queue.top().deadline;
         const TimePoint jetzt = Clock::now();
         if (jetzt < deadline - vorlauf) {
             const TimePoint bis = deadline - vorlauf;
-            warten(&bis);
+            warten(lk, &bis);
             continue;
         }
         if (jetzt < deadline) {
@@ -300,9 +308,9 @@ void MidiOutput::run()
         const std::uint64_t generation = m_generation;
         // Sent with the lock held, so a reset or clear cannot slip between taking the entry and
         // sending it, and sends from the UI thread never overlap with ours.
-        play(e, Clock::now(), m_openPort);
+        play(e, Clock::now(), m_openPort, true);
         if (empty)
-            postFinished(generation);
+            postFinished(generation, true);
     }
 }
 
@@ -313,17 +321,34 @@ void MidiOutput::advanceTo(int ms)
     while (!m_queue.empty() && m_queue.top().deadline <= target) {
         Entry e = m_queue.top();
         m_queue.pop();
-        play(e, e.deadline, m_openPort);
+        play(e, e.deadline, m_openPort, false);
         if (m_queue.empty())
-            postFinished(m_generation);
+            postFinished(m_generation, false);
     }
 }
 
-void MidiOutput::postFinished(std::uint64_t generation)
+void MidiOutput::postFinished(std::uint64_t generation, bool vomPlaner)
 {
-    const std::uint64_t seq = m_seq;
-    QMetaObject::invokeMethod(this, [this, generation, seq] { pruefeFertig(generation, seq); },
-                              Qt::QueuedConnection);
+    Meldung m;
+    m.ende = true;
+    m.generation = generation;
+    m.seq = m_seq;
+    if (vomPlaner)
+        m_melder.melden(m);
+    else
+        weitergeben(m);
+}
+
+void MidiOutput::weitergeben(const Meldung& m)
+{
+    if (m.ende) {
+        const std::uint64_t generation = m.generation;
+        const std::uint64_t seq = m.seq;
+        QMetaObject::invokeMethod(this, [this, generation, seq] { pruefeFertig(generation, seq); },
+                                  Qt::QueuedConnection);
+    } else {
+        postTag(m.tag, m.zeit);
+    }
 }
 
 void MidiOutput::pruefeFertig(std::uint64_t generation, std::uint64_t seq)
@@ -346,7 +371,7 @@ void MidiOutput::pruefeFertig(std::uint64_t generation, std::uint64_t seq)
     emit queueFinished();
 }
 
-void MidiOutput::play(const Entry& e, TimePoint playedAt, MidiOutPort* port)
+void MidiOutput::play(const Entry& e, TimePoint playedAt, MidiOutPort* port, bool vomPlaner)
 {
     if (e.marker)
         return;   // the timed port plays it and reports its tag itself
@@ -361,8 +386,15 @@ void MidiOutput::play(const Entry& e, TimePoint playedAt, MidiOutPort* port)
                                       Qt::QueuedConnection);
         }
     }
-    if (e.message.tag > 0)
-        postTag(e.message.tag, playedAt);
+    if (e.message.tag > 0) {
+        Meldung m;
+        m.tag = e.message.tag;
+        m.zeit = playedAt;
+        if (vomPlaner)
+            m_melder.melden(m);
+        else
+            weitergeben(m);
+    }
 }
 
 void MidiOutput::postTag(int tag, TimePoint at)

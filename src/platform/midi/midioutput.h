@@ -4,12 +4,14 @@
 // are sent in time order (equal times in queue order) when their absolute deadline on the steady
 // clock (queue origin + ms) is reached. Tags and the end of the queue are reported on the thread
 // that owns this object (the UI thread) by queued signals.
+#include "platform/midi/meldering.h"
 #include "platform/midi/midiport.h"
 
 #include <QObject>
 
 #include <pthread.h>
 
+#include <atomic>
 #include <mutex>
 #include <queue>
 #include <thread>
@@ -79,13 +81,29 @@ private:
             return a.deadline != b.deadline ? a.deadline > b.deadline : a.seq > b.seq;
         }
     };
+    // The queue keeps its storage when emptied, so the UI thread rarely allocates while it
+    // holds the lock the scheduler waits for.
+    struct Schlange : std::priority_queue<Entry, std::vector<Entry>, Later> {
+        Schlange() { c.reserve(4096); }
+        void leeren() { c.clear(); }
+    };
+    // What the scheduler thread reports, passed on by the melder thread: a played tag, or the
+    // end of the queue (ende) as it was at generation and seq.
+    struct Meldung {
+        int tag = 0;
+        TimePoint zeit{};
+        bool ende = false;
+        std::uint64_t generation = 0;
+        std::uint64_t seq = 0;
+    };
 
     void run();
     void startThread();
     void stopThread();
-    // Plays one entry (scheduler thread or advanceTo); lock not held.
-    void play(const Entry& e, TimePoint playedAt, MidiOutPort* port);
-    void postFinished(std::uint64_t generation);
+    // Plays one entry (scheduler thread, or advanceTo on the owner's thread: vomPlaner false).
+    void play(const Entry& e, TimePoint playedAt, MidiOutPort* port, bool vomPlaner);
+    void postFinished(std::uint64_t generation, bool vomPlaner);
+    void weitergeben(const Meldung& m);
     // On the owner's thread: reports the end when nothing was queued since and a timed port
     // has played out what it was handed (else it looks again shortly).
     void pruefeFertig(std::uint64_t generation, std::uint64_t seq);
@@ -96,18 +114,22 @@ private:
     int m_device = -1;
     MidiOutPort* m_openPort = nullptr;   // guarded by m_mutex
 
-    // Waits on the scheduler's condition with m_mutex held (an absolute deadline, or none).
-    void warten(const TimePoint* bis);
+    // The scheduler's sleep until an absolute deadline (or none) or a wake; m_mutex is held
+    // before and after.
+    void warten(std::unique_lock<PiMutex>& lk, const TimePoint* bis);
     void wecken();
 
     mutable PiMutex m_mutex;
-    pthread_cond_t m_wake;   // a plain condition on the PI mutex: no hidden lock without inheritance
-    std::priority_queue<Entry, std::vector<Entry>, Later> m_queue;
+    std::atomic<std::uint32_t> m_weckZahl{0};   // futex word: raised on every wake
+    Schlange m_queue;
     std::uint64_t m_seq = 0;
     std::uint64_t m_generation = 0;
     TimePoint m_origin = Clock::now();
     bool m_stop = false;
     bool m_manual = false;
+    // The scheduler runs at a real-time priority; its tags reach the UI thread through a thread
+    // of ordinary scheduling. Declared last: its thread ends first.
+    Melder<Meldung> m_melder;
     std::thread m_thread;
 };
 
