@@ -944,13 +944,28 @@ void MidiClaas::InPutVonHand(int InNote, int InVolume)
 
 // ---------------------------------------------------------------- the shared service
 
+namespace {
+// The layer made on demand when nobody installed one (the program installs its own from main).
+std::unique_ptr<platform::midi::MidiSystem> g_ersatzSystem;
+std::unique_ptr<MidiClaas> g_ersatz;
+
+// With the application object, so the threads of the layer are joined before it goes.
+void ersatzBeenden()
+{
+    g_ersatz.reset();
+    g_ersatzSystem.reset();
+}
+} // namespace
+
 MidiClaas& MidiDienst()
 {
     if (!g_dienst) {
-        static std::unique_ptr<platform::midi::MidiSystem> system =
-            platform::midi::createDefaultMidiSystem();
-        static MidiClaas* standard = new MidiClaas(*system);
-        g_dienst = standard;
+        if (!g_ersatz) {
+            g_ersatzSystem = platform::midi::createDefaultMidiSystem();
+            g_ersatz = std::make_unique<MidiClaas>(*g_ersatzSystem);
+            qAddPostRoutine(ersatzBeenden);
+        }
+        g_dienst = g_ersatz.get();
     }
     return *g_dienst;
 }
