@@ -66,8 +66,8 @@ MidiOutput::MidiOutput(MidiSystem& system, QObject* parent)
 void MidiOutput::warten(std::unique_lock<PiMutex>& lk, const TimePoint* bis)
 {
     // A futex on a wake counter instead of a condition variable: glibc's condition variables
-    // keep an internal lock without priority inheritance, which the scheduler must take when its
-    // timed wait ends; behind a preempted UI thread holding it, the wait ended up to 100 ms late.
+    // take an internal lock without priority inheritance (in a broadcast, and when a timed wait
+    // ends), so the scheduler could wait behind a preempted UI thread.
     const std::uint32_t zahl = m_weckZahl.load(std::memory_order_relaxed);
     lk.unlock();
     timespec ts{};

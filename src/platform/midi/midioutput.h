@@ -128,7 +128,7 @@ private:
     bool m_stop = false;
     bool m_manual = false;
     // The scheduler runs at a real-time priority; its tags reach the UI thread through a thread
-    // of ordinary scheduling. Declared last: its thread ends first.
+    // of ordinary scheduling. Made before the scheduler starts, ended after it stopped.
     Melder<Meldung> m_melder;
     std::thread m_thread;
 };
