@@ -2,6 +2,7 @@
 // its MidiInEvent handler, with the UI thread idle in its event loop; and the hand-over from a
 // real-time thread alone, posted directly or through the melder.
 #include "midi/midiclaas.h"
+#include "platform/midi/meldering.h"
 #include "platform/midi/midioutput.h"
 #include "platform/midi/recordingmidisystem.h"
 
