@@ -79,10 +79,11 @@ void BM_NoteOnToHandler(benchmark::State& state)
 BENCHMARK(BM_NoteOnToHandler)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The hand-over itself: a real-time thread reports 1,000 events 10 ms apart to the idle UI
-// thread, posting them itself (0) or through the melder's thread of ordinary scheduling (1).
+// thread, posting them itself (0), through the melder's thread of ordinary scheduling (1), or
+// itself with its scheduling switched to ordinary just around the post (2).
 void BM_PostFromRealtimeThread(benchmark::State& state)
 {
-    const bool ueberMelder = state.range(0) == 1;
+    const int art = int(state.range(0));
     constexpr int n = 1000;
     for (auto _ : state) {
         QObject ziel;
@@ -104,10 +105,16 @@ void BM_PostFromRealtimeThread(benchmark::State& state)
             for (int i = 0; i < n; ++i) {
                 t += std::chrono::milliseconds(10);
                 std::this_thread::sleep_until(t);
-                if (ueberMelder)
+                if (art == 1) {
                     melder.melden(Clock::now());
-                else
+                } else if (art == 2) {
+                    sched_param normal{};
+                    pthread_setschedparam(pthread_self(), SCHED_OTHER, &normal);
                     zustellen(Clock::now());
+                    pthread_setschedparam(pthread_self(), SCHED_FIFO, &prio);
+                } else {
+                    zustellen(Clock::now());
+                }
             }
         });
         schleife.exec();
@@ -115,7 +122,7 @@ void BM_PostFromRealtimeThread(benchmark::State& state)
         benchwerte::perzentileMelden(state, verzug, "events", "us", {0.50, 0.99, 1.0});
     }
 }
-BENCHMARK(BM_PostFromRealtimeThread)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PostFromRealtimeThread)->Arg(0)->Arg(1)->Arg(2)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -12,6 +12,10 @@
 
 namespace platform::midi {
 
+namespace {
+constexpr int PlanerPrioritaet = 10;   // SCHED_FIFO priority of the scheduler thread
+}
+
 PiMutex::PiMutex()
 {
     pthread_mutexattr_t a;
@@ -56,9 +60,7 @@ int dataLength(std::uint8_t status)
     }
 }
 
-MidiOutput::MidiOutput(MidiSystem& system, QObject* parent)
-    : QObject(parent), m_system(system),
-      m_melder(4096, [this](const Meldung& m) { weitergeben(m); })
+MidiOutput::MidiOutput(MidiSystem& system, QObject* parent) : QObject(parent), m_system(system)
 {
     startThread();
 }
@@ -277,8 +279,8 @@ void MidiOutput::run()
     // priority where the user may have one (refused quietly elsewhere).
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     sched_param prio{};
-    prio.sched_priority = 10;
-    pthread_setschedparam(pthread_self(), SCHED_FIFO, &prio);
+    prio.sched_priority = PlanerPrioritaet;
+    m_planerEchtzeit = pthread_setschedparam(pthread_self(), SCHED_FIFO, &prio) == 0;
 
     // The last stretch before a deadline is waited out without sleeping.
     constexpr auto vorlauf = std::chrono::microseconds(300);
@@ -329,26 +331,28 @@ void MidiOutput::advanceTo(int ms)
 
 void MidiOutput::postFinished(std::uint64_t generation, bool vomPlaner)
 {
-    Meldung m;
-    m.ende = true;
-    m.generation = generation;
-    m.seq = m_seq;
-    if (vomPlaner)
-        m_melder.melden(m);
-    else
-        weitergeben(m);
+    const std::uint64_t seq = m_seq;
+    normalePlanung(vomPlaner);
+    QMetaObject::invokeMethod(this, [this, generation, seq] { pruefeFertig(generation, seq); },
+                              Qt::QueuedConnection);
+    echtzeitPlanung(vomPlaner);
 }
 
-void MidiOutput::weitergeben(const Meldung& m)
+void MidiOutput::normalePlanung(bool vomPlaner)
 {
-    if (m.ende) {
-        const std::uint64_t generation = m.generation;
-        const std::uint64_t seq = m.seq;
-        QMetaObject::invokeMethod(this, [this, generation, seq] { pruefeFertig(generation, seq); },
-                                  Qt::QueuedConnection);
-    } else {
-        postTag(m.tag, m.zeit);
-    }
+    if (!vomPlaner || !m_planerEchtzeit)
+        return;
+    sched_param normal{};
+    pthread_setschedparam(pthread_self(), SCHED_OTHER, &normal);
+}
+
+void MidiOutput::echtzeitPlanung(bool vomPlaner)
+{
+    if (!vomPlaner || !m_planerEchtzeit)
+        return;
+    sched_param prio{};
+    prio.sched_priority = PlanerPrioritaet;
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &prio);
 }
 
 void MidiOutput::pruefeFertig(std::uint64_t generation, std::uint64_t seq)
@@ -387,13 +391,9 @@ void MidiOutput::play(const Entry& e, TimePoint playedAt, MidiOutPort* port, boo
         }
     }
     if (e.message.tag > 0) {
-        Meldung m;
-        m.tag = e.message.tag;
-        m.zeit = playedAt;
-        if (vomPlaner)
-            m_melder.melden(m);
-        else
-            weitergeben(m);
+        normalePlanung(vomPlaner);
+        postTag(e.message.tag, playedAt);
+        echtzeitPlanung(vomPlaner);
     }
 }
 

@@ -4,7 +4,6 @@
 // are sent in time order (equal times in queue order) when their absolute deadline on the steady
 // clock (queue origin + ms) is reached. Tags and the end of the queue are reported on the thread
 // that owns this object (the UI thread) by queued signals.
-#include "platform/midi/meldering.h"
 #include "platform/midi/midiport.h"
 
 #include <QObject>
@@ -87,15 +86,6 @@ private:
         Schlange() { c.reserve(4096); }
         void leeren() { c.clear(); }
     };
-    // What the scheduler thread reports, passed on by the melder thread: a played tag, or the
-    // end of the queue (ende) as it was at generation and seq.
-    struct Meldung {
-        int tag = 0;
-        TimePoint zeit{};
-        bool ende = false;
-        std::uint64_t generation = 0;
-        std::uint64_t seq = 0;
-    };
 
     void run();
     void startThread();
@@ -103,7 +93,10 @@ private:
     // Plays one entry (scheduler thread, or advanceTo on the owner's thread: vomPlaner false).
     void play(const Entry& e, TimePoint playedAt, MidiOutPort* port, bool vomPlaner);
     void postFinished(std::uint64_t generation, bool vomPlaner);
-    void weitergeben(const Meldung& m);
+    // Around a post from the scheduler thread: ordinary scheduling while the UI thread is woken
+    // (a wake from a real-time thread moves it to another, idle CPU, 1-3 ms at the tail).
+    void normalePlanung(bool vomPlaner);
+    void echtzeitPlanung(bool vomPlaner);
     // On the owner's thread: reports the end when nothing was queued since and a timed port
     // has played out what it was handed (else it looks again shortly).
     void pruefeFertig(std::uint64_t generation, std::uint64_t seq);
@@ -127,9 +120,7 @@ private:
     TimePoint m_origin = Clock::now();
     bool m_stop = false;
     bool m_manual = false;
-    // The scheduler runs at a real-time priority; its tags reach the UI thread through a thread
-    // of ordinary scheduling. Made before the scheduler starts, ended after it stopped.
-    Melder<Meldung> m_melder;
+    bool m_planerEchtzeit = false;   // the scheduler got its real-time class (its thread only)
     std::thread m_thread;
 };
 
