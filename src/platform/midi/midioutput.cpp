@@ -286,6 +286,14 @@ void MidiOutput::run()
     constexpr auto vorlauf = std::chrono::microseconds(300);
     std::unique_lock lk(m_mutex);
     while (!m_stop) {
+        const bool faellig = !m_queue.empty() && Clock::now() >= m_queue.top().deadline - vorlauf;
+        if (m_offenZahl > 0 && !faellig) {
+            // Everything due is played: now the reports, without the lock.
+            lk.unlock();
+            offeneMelden();
+            lk.lock();
+            continue;
+        }
         if (m_queue.empty()) {
             warten(lk, nullptr);
             continue;
@@ -314,6 +322,8 @@ void MidiOutput::run()
         if (empty)
             postFinished(generation, true);
     }
+    lk.unlock();
+    offeneMelden();
 }
 
 void MidiOutput::advanceTo(int ms)
@@ -331,28 +341,50 @@ void MidiOutput::advanceTo(int ms)
 
 void MidiOutput::postFinished(std::uint64_t generation, bool vomPlaner)
 {
-    const std::uint64_t seq = m_seq;
-    normalePlanung(vomPlaner);
-    QMetaObject::invokeMethod(this, [this, generation, seq] { pruefeFertig(generation, seq); },
-                              Qt::QueuedConnection);
-    echtzeitPlanung(vomPlaner);
+    Meldung m;
+    m.ende = true;
+    m.generation = generation;
+    m.seq = m_seq;
+    melden(m, vomPlaner);
 }
 
-void MidiOutput::normalePlanung(bool vomPlaner)
+void MidiOutput::melden(const Meldung& m, bool vomPlaner)
 {
-    if (!vomPlaner || !m_planerEchtzeit)
+    if (!vomPlaner) {
+        posten(m);
         return;
-    sched_param normal{};
-    pthread_setschedparam(pthread_self(), SCHED_OTHER, &normal);
+    }
+    if (m_offenZahl == int(m_offen.size()))
+        offeneMelden();
+    m_offen[std::size_t(m_offenZahl++)] = m;
 }
 
-void MidiOutput::echtzeitPlanung(bool vomPlaner)
+void MidiOutput::offeneMelden()
 {
-    if (!vomPlaner || !m_planerEchtzeit)
+    if (m_offenZahl == 0)
         return;
     sched_param prio{};
-    prio.sched_priority = PlanerPrioritaet;
-    pthread_setschedparam(pthread_self(), SCHED_FIFO, &prio);
+    if (m_planerEchtzeit)
+        pthread_setschedparam(pthread_self(), SCHED_OTHER, &prio);
+    for (int i = 0; i < m_offenZahl; ++i)
+        posten(m_offen[std::size_t(i)]);
+    m_offenZahl = 0;
+    if (m_planerEchtzeit) {
+        prio.sched_priority = PlanerPrioritaet;
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &prio);
+    }
+}
+
+void MidiOutput::posten(const Meldung& m)
+{
+    if (m.ende) {
+        const std::uint64_t generation = m.generation;
+        const std::uint64_t seq = m.seq;
+        QMetaObject::invokeMethod(this, [this, generation, seq] { pruefeFertig(generation, seq); },
+                                  Qt::QueuedConnection);
+    } else {
+        postTag(m.tag, m.zeit);
+    }
 }
 
 void MidiOutput::pruefeFertig(std::uint64_t generation, std::uint64_t seq)
@@ -391,9 +423,10 @@ void MidiOutput::play(const Entry& e, TimePoint playedAt, MidiOutPort* port, boo
         }
     }
     if (e.message.tag > 0) {
-        normalePlanung(vomPlaner);
-        postTag(e.message.tag, playedAt);
-        echtzeitPlanung(vomPlaner);
+        Meldung m;
+        m.tag = e.message.tag;
+        m.zeit = playedAt;
+        melden(m, vomPlaner);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <pthread.h>
 
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <queue>
@@ -93,10 +94,21 @@ private:
     // Plays one entry (scheduler thread, or advanceTo on the owner's thread: vomPlaner false).
     void play(const Entry& e, TimePoint playedAt, MidiOutPort* port, bool vomPlaner);
     void postFinished(std::uint64_t generation, bool vomPlaner);
-    // Around a post from the scheduler thread: ordinary scheduling while the UI thread is woken
-    // (a wake from a real-time thread moves it to another, idle CPU, 1-3 ms at the tail).
-    void normalePlanung(bool vomPlaner);
-    void echtzeitPlanung(bool vomPlaner);
+    // A played tag, or the end of the queue (ende) as it was at generation and seq.
+    struct Meldung {
+        bool ende = false;
+        int tag = 0;
+        TimePoint zeit{};
+        std::uint64_t generation = 0;
+        std::uint64_t seq = 0;
+    };
+    // From the owner's thread posted at once; from the scheduler kept until everything due has
+    // been played, then posted by offeneMelden.
+    void melden(const Meldung& m, bool vomPlaner);
+    // The scheduler's reports, posted with its real-time class dropped just around the posts: a
+    // wake from a real-time thread moves the UI thread to another, idle CPU (1-3 ms at the tail).
+    void offeneMelden();
+    void posten(const Meldung& m);
     // On the owner's thread: reports the end when nothing was queued since and a timed port
     // has played out what it was handed (else it looks again shortly).
     void pruefeFertig(std::uint64_t generation, std::uint64_t seq);
@@ -120,7 +132,10 @@ private:
     TimePoint m_origin = Clock::now();
     bool m_stop = false;
     bool m_manual = false;
-    bool m_planerEchtzeit = false;   // the scheduler got its real-time class (its thread only)
+    // The scheduler thread's own: whether it got its real-time class, and its unposted reports.
+    bool m_planerEchtzeit = false;
+    std::array<Meldung, 64> m_offen{};
+    int m_offenZahl = 0;
     std::thread m_thread;
 };
 
