@@ -1,6 +1,8 @@
 // Delivery to the UI thread: a played tag to its Taktende handler, and a received note-on to
-// its MidiInEvent handler, with the UI thread idle in its event loop.
+// its MidiInEvent handler, with the UI thread idle in its event loop; and the hand-over from a
+// real-time thread alone, posted directly or through the melder.
 #include "midi/midiclaas.h"
+#include "platform/midi/meldering.h"
 #include "platform/midi/midioutput.h"
 #include "platform/midi/recordingmidisystem.h"
 
@@ -14,6 +16,8 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+
+#include <pthread.h>
 
 using namespace platform::midi;
 
@@ -73,6 +77,52 @@ void BM_NoteOnToHandler(benchmark::State& state)
     }
 }
 BENCHMARK(BM_NoteOnToHandler)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The hand-over itself: a real-time thread reports 1,000 events 10 ms apart to the idle UI
+// thread, posting them itself (0), through the melder's thread of ordinary scheduling (1), or
+// itself with its scheduling switched to ordinary just around the post (2).
+void BM_PostFromRealtimeThread(benchmark::State& state)
+{
+    const int art = int(state.range(0));
+    constexpr int n = 1000;
+    for (auto _ : state) {
+        QObject ziel;
+        std::vector<double> verzug;
+        QEventLoop schleife;
+        const auto zustellen = [&](TimePoint gesendet) {
+            QMetaObject::invokeMethod(&ziel, [&, gesendet] {
+                verzug.push_back(std::chrono::duration<double, std::micro>(Clock::now() - gesendet).count());
+                if (int(verzug.size()) == n)
+                    schleife.quit();
+            }, Qt::QueuedConnection);
+        };
+        Melder<TimePoint> melder(1024, zustellen);
+        std::thread planer([&] {
+            sched_param prio{};
+            prio.sched_priority = 10;
+            pthread_setschedparam(pthread_self(), SCHED_FIFO, &prio);
+            auto t = Clock::now();
+            for (int i = 0; i < n; ++i) {
+                t += std::chrono::milliseconds(10);
+                std::this_thread::sleep_until(t);
+                if (art == 1) {
+                    melder.melden(Clock::now());
+                } else if (art == 2) {
+                    sched_param normal{};
+                    pthread_setschedparam(pthread_self(), SCHED_OTHER, &normal);
+                    zustellen(Clock::now());
+                    pthread_setschedparam(pthread_self(), SCHED_FIFO, &prio);
+                } else {
+                    zustellen(Clock::now());
+                }
+            }
+        });
+        schleife.exec();
+        planer.join();
+        benchwerte::perzentileMelden(state, verzug, "events", "us", {0.50, 0.99, 1.0});
+    }
+}
+BENCHMARK(BM_PostFromRealtimeThread)->Arg(0)->Arg(1)->Arg(2)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -15,6 +15,12 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
 
 using namespace platform::midi;
 
@@ -139,6 +145,42 @@ void BM_SynthOnsetSequence(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SynthOnsetSequence)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// CPU time of the synthesiser as the program runs it (audio device, or none on this machine),
+// idle for 10 s: nothing queued, nothing sounding.
+double cpuSekunden()
+{
+    std::ifstream f("/proc/self/stat");
+    std::string zeile;
+    std::getline(f, zeile);
+    // Fields after the command name in parentheses; utime and stime are fields 14 and 15.
+    std::istringstream rest(zeile.substr(zeile.rfind(')') + 2));
+    std::string feld;
+    double utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && rest >> feld; ++i) {
+        if (i == 14)
+            utime = std::stod(feld);
+        if (i == 15)
+            stime = std::stod(feld);
+    }
+    return (utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+void BM_SynthIdleCpu(benchmark::State& state)
+{
+    for (auto _ : state) {
+        FluidSynthPort synth(QString(), FluidSynthPort::Betrieb::Audio);
+        synth.open();
+        std::this_thread::sleep_for(std::chrono::seconds(1));   // start-up settled
+        const double vorher = cpuSekunden();
+        const auto t0 = Clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        const double sekunden = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.counters["audio_device"] = synth.hatAudio() ? 1 : 0;
+        state.counters["idle_cpu_percent"] = 100.0 * (cpuSekunden() - vorher) / sekunden;
+    }
+}
+BENCHMARK(BM_SynthIdleCpu)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

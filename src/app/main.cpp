@@ -14,13 +14,26 @@
 #include <QApplication>
 #include <QToolButton>
 
+#include <memory>
+
 namespace {
 
+// The MIDI layer over this machine's devices, owned here: destroyed in order before the
+// application object, so its scheduler and synthesiser threads are joined at exit.
 class MidiStart final : public StartMidi, public MeldungsDienst {
 public:
+    ~MidiStart() override
+    {
+        setMeldungsDienst(nullptr);
+        setMidiDienst(nullptr);
+        m_midi.reset();
+        m_system.reset();
+    }
     void laden() override
     {
-        MidiDienst();
+        m_system = platform::midi::createDefaultMidiSystem();
+        m_midi = std::make_unique<MidiClaas>(*m_system);
+        setMidiDienst(m_midi.get());
         setMeldungsDienst(this);
     }
     void MidiDeviceSetzen(QString& inDevice, QString& outDevice) override
@@ -33,6 +46,10 @@ public:
     {
         return MidiDienst().Midi_Msg_Box2(text, flags, title);
     }
+
+private:
+    std::unique_ptr<platform::midi::MidiSystem> m_system;
+    std::unique_ptr<MidiClaas> m_midi;
 };
 
 // The hidden picture cache: the notation pictures of "Daten/" are read once at start.
@@ -103,7 +120,5 @@ int main(int argc, char** argv)
     setStartDienste(dienste);
 
     Main();
-    const int ergebnis = app.exec();
-    setMeldungsDienst(nullptr);
-    return ergebnis;
+    return app.exec();
 }

@@ -6,7 +6,7 @@
 #include "platform/midi/midioutput.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QTimer>
 
 #include <cmath>
 #include <random>
@@ -500,15 +500,15 @@ void MidiClaas::midi_reset()
 {
     log(QStringLiteral("midi-reset anfang"));
     try {
+        // No window messages in between: a queued tag or close must not run while the port is
+        // half reset.
         if (m_out->portState() != 0) {
             m_out->reset();
             m_out->close();
         }
-        fensterNachrichten();
         log(QStringLiteral("midi-reset out port zu"));
         m_schlangeAktiv = false;
         OutOpen(true);
-        fensterNachrichten();
         if (OutOpen()) {
             m_out->clearQueue();
             for (int ch = 0; ch <= 15; ++ch)
@@ -563,20 +563,43 @@ void MidiClaas::MidiDeviceVorschlagen(int& inn, int& out)
     log(QStringLiteral("QZVN68"));
 }
 
-QString MidiClaas::Info()
+void MidiClaas::Info(std::function<void(const QString&)> fertig)
 {
-    QString name;
+    if (m_infoLaeuft) {
+        log(QStringLiteral("midi info laeuft schon"), -1);
+        return;
+    }
+    m_infoLaeuft = true;
+    m_infoFertig = std::move(fertig);
     try {
         m_out->setDeviceNumber(1);
-        for (int d = -1; d <= OutDeviceCount() - 2; ++d) {
-            m_out->setDeviceNumber(d);
+    } catch (const MidiFehler& f) {
+        log(QStringLiteral("midi info error ") + f.text(), -1);
+        infoEnde(QString());
+        return;
+    }
+    infoAusgang(-1);
+}
+
+// One output of Info: open it, play the gong, and close it again after the pause; then the next.
+void MidiClaas::infoAusgang(int device)
+{
+    try {
+        if (device <= OutDeviceCount() - 2) {
+            m_out->setDeviceNumber(device);
             m_out->open();
             gong(36, 1, 127);
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 600)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            m_out->close();
+            QTimer::singleShot(m_infoPause, this, [this, device] {
+                try {
+                    m_out->close();
+                } catch (const MidiFehler& f) {
+                    log(QStringLiteral("midi info error ") + f.text(), -1);
+                    infoEnde(QString());
+                    return;
+                }
+                infoAusgang(device + 1);
+            });
+            return;
         }
         for (int d = 0; d <= InDeviceCount() - 1; ++d) {
             m_in->setDeviceNumber(d);
@@ -584,13 +607,23 @@ QString MidiClaas::Info()
             const QString n = m_in->deviceName();
             log(QStringLiteral("midi info in ") + Str(d) + Str(state) + QStringLiteral(" ") + n, -1);
         }
-        name = m_out->deviceName();
+        const QString name = m_out->deviceName();
         m_out->close();
+        infoEnde(name);
     } catch (const MidiFehler& f) {
         log(QStringLiteral("midi info error ") + f.text(), -1);
+        infoEnde(QString());
     }
+}
+
+void MidiClaas::infoEnde(const QString& name)
+{
     m_schlangeAktiv = false;
-    return name;
+    m_infoLaeuft = false;
+    const auto fertig = std::move(m_infoFertig);
+    m_infoFertig = nullptr;
+    if (fertig)
+        fertig(name);
 }
 
 void MidiClaas::onOutFailed(int code, const QString& text)
@@ -852,7 +885,6 @@ void MidiClaas::midi_in(int& i_channel, int& ein_ton, int& midi_erfolg)
     midi_erfolg = 0;
     MidiPufferEintrag e;
     while (pufferNehmen(e)) {
-        fensterNachrichten();
         if (i_channel == -1) {
             if (e.velocity < 1)
                 continue;
@@ -888,7 +920,6 @@ int MidiClaas::midi_in_irgendwas()
     while (pufferNehmen(e)) {
         if (e.status >= 144 && e.status <= 159)
             return e.status;
-        fensterNachrichten();
     }
     return ergebnis;
 }
@@ -901,7 +932,6 @@ bool MidiClaas::Midi_in_was_da(int channel, bool AuchOff)
         if (e.status == 144 + channel && (e.velocity >= 1 || AuchOff))
             return true;   // read index stays just before the match
         m_lese = naechster;
-        fensterNachrichten();
     }
     return false;
 }
@@ -914,13 +944,28 @@ void MidiClaas::InPutVonHand(int InNote, int InVolume)
 
 // ---------------------------------------------------------------- the shared service
 
+namespace {
+// The layer made on demand when nobody installed one (the program installs its own from main).
+std::unique_ptr<platform::midi::MidiSystem> g_ersatzSystem;
+std::unique_ptr<MidiClaas> g_ersatz;
+
+// With the application object, so the threads of the layer are joined before it goes.
+void ersatzBeenden()
+{
+    g_ersatz.reset();
+    g_ersatzSystem.reset();
+}
+} // namespace
+
 MidiClaas& MidiDienst()
 {
     if (!g_dienst) {
-        static std::unique_ptr<platform::midi::MidiSystem> system =
-            platform::midi::createDefaultMidiSystem();
-        static MidiClaas* standard = new MidiClaas(*system);
-        g_dienst = standard;
+        if (!g_ersatz) {
+            g_ersatzSystem = platform::midi::createDefaultMidiSystem();
+            g_ersatz = std::make_unique<MidiClaas>(*g_ersatzSystem);
+            qAddPostRoutine(ersatzBeenden);
+        }
+        g_dienst = g_ersatz.get();
     }
     return *g_dienst;
 }

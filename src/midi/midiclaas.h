@@ -82,7 +82,13 @@ public:
     QString InDeviceName(int nr);
     QString OutDeviceName(int nr);
     int OutDeviceType(int nr) const;
-    QString Info();
+    // Plays the gong on every output in turn, 600 ms each, then reads the inputs; `fertig` gets
+    // the output control's device name at the end (empty after a failure). The waits are timer
+    // steps: Info returns at once and the UI thread never sleeps. A call while one runs is
+    // refused (logged).
+    void Info(std::function<void(const QString&)> fertig = {});
+    bool infoLaeuft() const { return m_infoLaeuft; }
+    void setInfoPause(int ms) { m_infoPause = ms; }   // tests
     bool InOpen();
     void InOpen(bool an);
     bool OutOpen();
@@ -165,6 +171,8 @@ private:
     void onQueueFinished();
     void onOutFailed(int code, const QString& text);
     void onInFailed(int code, const QString& text);
+    void infoAusgang(int device);
+    void infoEnde(const QString& name);
 
     platform::midi::MidiSystem& m_system;
     Protokoll m_log;
@@ -190,6 +198,10 @@ private:
     int m_lese = 0;
     bool m_angekommen = false;
     bool m_alleEvents = false;
+
+    bool m_infoLaeuft = false;
+    int m_infoPause = 600;
+    std::function<void(const QString&)> m_infoFertig;
 };
 
 Q_DECLARE_METATYPE(MidiZeit)

@@ -5,7 +5,12 @@
 #include <aubio/aubio.h>
 #include <gtest/gtest.h>
 
+#include <fluidsynth.h>
+
+#include <QDeadlineTimer>
+
 #include <cmath>
+#include <thread>
 
 using platform::midi::FluidSynthPort;
 
@@ -151,4 +156,55 @@ TEST_F(SynthRender, ClosingDropsWhatWasQueuedAhead)
     Gerendert g;
     g.dazu(system->synth, 600);
     EXPECT_LT(g.rms(0, 600), 1e-4);
+}
+
+TEST_F(SynthRender, QueuedNotesStartWithinAMillisecondOfTheirTime)
+{
+    // A sharp, dry sound, one note per fresh queue: its first sample against its time.
+    midi->SoundSofort(115, 0);
+    fluid_synth_reverb_on(system->synth.synth(), -1, 0);
+    fluid_synth_chorus_on(system->synth.synth(), -1, 0);
+    for (int soll : {60, 71, 83, 97, 104, 118, 125, 139}) {
+        SCOPED_TRACE(soll);
+        midi->Midiport_Zu();
+        midi->Midiport_Auf();
+        Gerendert stille;
+        stille.dazu(system->synth, 300);
+        midi->Midi_Ton_Schlange_Reset();
+        midi->Midi_Ton_Schlange(soll, 76, 127, soll + 100, 0);
+        Gerendert g;
+        g.dazu(system->synth, soll + 150);
+        const auto erst = std::find_if(g.mono.begin(), g.mono.end(), [](float v) { return std::abs(v) > 1e-4f; });
+        ASSERT_NE(erst, g.mono.end());
+        const double ms = double(erst - g.mono.begin()) * 1000.0 / Rate;
+        EXPECT_NEAR(ms, soll, 1.0);
+    }
+}
+
+// With no audio device the synthesiser renders only while something is queued or sounds.
+TEST(SynthOhneGeraet, RestsWhileIdleAndWakesForAQueuedNote)
+{
+    FluidSynthPort synth(QString(), FluidSynthPort::Betrieb::Audio);
+    if (synth.hatAudio())
+        GTEST_SKIP() << "this machine has an audio device";
+    synth.open();
+    std::atomic<int> tags{0};
+    synth.setTagCallback([&](int, platform::midi::TimePoint) { ++tags; });
+    const auto warteBis = [](auto bedingung) {
+        QDeadlineTimer frist(20000);
+        while (!bedingung() && !frist.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return bedingung();
+    };
+    ASSERT_TRUE(warteBis([&] { return synth.ruht(); }));
+
+    const auto jetzt = platform::midi::Clock::now();
+    platform::midi::MidiAusgabe an{{0x99, 37, 100}, 50, 7, jetzt + std::chrono::milliseconds(50)};
+    platform::midi::MidiAusgabe aus{{0x99, 37, 0}, 80, 0, jetzt + std::chrono::milliseconds(80)};
+    synth.sendAt(an);
+    synth.sendAt(aus);
+    EXPECT_FALSE(synth.ruht());
+    ASSERT_TRUE(warteBis([&] { return tags.load() == 1; }));
+    // Played out and silent again: back to rest.
+    EXPECT_TRUE(warteBis([&] { return !synth.timedPending() && synth.ruht(); }));
 }

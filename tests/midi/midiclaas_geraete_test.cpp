@@ -1,6 +1,8 @@
 // Device tables, selection by name, opening and the port guard.
 #include "midi_testhilfe.h"
 
+#include <QDeadlineTimer>
+
 #include <gtest/gtest.h>
 
 using platform::midi::MidiZugriff;
@@ -356,8 +358,22 @@ TEST(MidiGeraete, InfoPlaysTheGongOnEveryOutputInTurn)
 {
     MidiAufbau a({"Out A"}, {"In A"});
     MidiClaas& m = *a.midi;
-    const QString name = m.Info();
-    EXPECT_EQ(name, "Out A");
+    m.setInfoPause(1);
+    std::vector<QString> ergebnisse;
+    m.Info([&](const QString& name) { ergebnisse.push_back(name); });
+    // Info returned at once: the first output plays its gong, the second waits its turn.
+    EXPECT_TRUE(m.infoLaeuft());
+    EXPECT_TRUE(m.OutOpen());
+    EXPECT_EQ(a.system.out(-1).oeffnungen(), 1);
+    EXPECT_EQ(a.system.out(0).oeffnungen(), 0);
+    EXPECT_TRUE(ergebnisse.empty());
+    // A second request while one runs is refused.
+    m.Info([&](const QString&) { ergebnisse.push_back("zweite"); });
+
+    QDeadlineTimer frist(20000);
+    while (m.infoLaeuft() && !frist.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_EQ(ergebnisse, std::vector<QString>{"Out A"});
     EXPECT_EQ(a.system.out(-1).oeffnungen(), 1);
     EXPECT_EQ(a.system.out(0).oeffnungen(), 1);
     // Each device got the gong on channel 1 (note 36 + 36 first).
@@ -368,6 +384,35 @@ TEST(MidiGeraete, InfoPlaysTheGongOnEveryOutputInTurn)
         EXPECT_EQ(erste->bytes, (platform::midi::MidiBytes{0x91, 72, 127})) << d;
     }
     EXPECT_FALSE(m.OutOpen());
+    EXPECT_TRUE(a.hatLog("midi info laeuft schon"));
+}
+
+TEST(MidiGeraete, PendingTagsDoNotRunInsideAnOperation)
+{
+    // A tag already waiting in the event queue is handled after the operation, not in its middle.
+    const std::vector<std::pair<const char*, std::function<void(MidiClaas&)>>> operationen = {
+        {"midi_reset", [](MidiClaas& m) { m.midi_reset(); }},
+        {"midi_in", [](MidiClaas& m) { int ch = -1, ton = 0, ok = 0; m.midi_in(ch, ton, ok); }},
+        {"Midi_in_was_da", [](MidiClaas& m) { m.Midi_in_was_da(5, false); }},
+    };
+    for (const auto& [name, operation] : operationen) {
+        SCOPED_TRACE(name);
+        MidiAufbau a({"Out A"}, {"In A"});
+        MidiClaas& m = *a.midi;
+        m.Midiport_Auf();
+        m.InPutVonHand(60, 0);
+        m.InPutVonHand(61, 0);
+        int tags = 0;
+        QObject::connect(&m, &MidiClaas::Taktende, [&](int, MidiZeit) { ++tags; });
+        m.Midi_Ton_Schlange_Reset();
+        m.Message(3);
+        m.Midi_Ton_Schlange(100, 60, 100, 150, 0);
+        m.outputControl().advanceTo(100);
+        operation(m);
+        EXPECT_EQ(tags, 0);
+        MidiAufbau::nachrichten();
+        EXPECT_EQ(tags, 1);
+    }
 }
 
 TEST(MidiGeraete, SoundGoesNowhereOnlyThroughASynthesiserWithoutAudioDevice)

@@ -318,15 +318,45 @@ TEST(AudioToMidiLayer, ADeviceThatStopsDeliveringEndsTheRunWithItsText)
     EXPECT_EQ(a.GetLastErrorText(), QStringLiteral("The audio device stopped delivering sound."));
 }
 
+// The clap recording, telling when it has been read to its end (by then the worker has queued
+// every event of the run).
+class GelesenMeldendeQuelle : public BufferSource {
+public:
+    GelesenMeldendeQuelle(std::atomic<bool>& gelesen) : BufferSource(klatschAufnahme(-70.0), kRate), gelesen_(gelesen) {}
+    long lesen(float* buffer, long count, QString& error) override
+    {
+        const long n = BufferSource::lesen(buffer, count, error);
+        if (n == 0)
+            gelesen_ = true;
+        return n;
+    }
+
+private:
+    std::atomic<bool>& gelesen_;
+};
+
 TEST(AudioToMidiLayer, EventsOfAStoppedRunAreNotDelivered)
 {
-    AudioToMidi a(std::make_unique<KeinGeraetBackend>());
-    a.setQuelle([](QString&) { return std::make_unique<BufferSource>(klatschAufnahme(-70.0), kRate); });
-    Mitschnitt m(a);
-    ASSERT_TRUE(a.Start());
-    a.Stop();
-    a.warteAufEnde(300);
-    EXPECT_TRUE(m.noten.empty());
+    // The same run with and without a stop after everything was queued: only the stop drops them.
+    for (const bool anhalten : {true, false}) {
+        SCOPED_TRACE(anhalten);
+        std::atomic<bool> gelesen{false};
+        AudioToMidi a(std::make_unique<KeinGeraetBackend>());
+        a.setQuelle([&](QString&) { return std::make_unique<GelesenMeldendeQuelle>(gelesen); });
+        Mitschnitt m(a);
+        ASSERT_TRUE(a.Start());
+        // No event loop runs meanwhile: the events wait in the queue.
+        QDeadlineTimer frist(20000);
+        while (!gelesen && !frist.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(gelesen);
+        if (anhalten)
+            a.Stop();
+        else
+            a.warteAufEnde(20000);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(m.noten.empty(), anhalten);
+    }
 }
 
 TEST(AudioToMidiLayer, SettingsFilesAreCheckedAndAFaultyOneKeepsTheOldSettings)

@@ -5,9 +5,16 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <linux/futex.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace platform::midi {
+
+namespace {
+constexpr int PlanerPrioritaet = 10;   // SCHED_FIFO priority of the scheduler thread
+}
 
 PiMutex::PiMutex()
 {
@@ -55,29 +62,33 @@ int dataLength(std::uint8_t status)
 
 MidiOutput::MidiOutput(MidiSystem& system, QObject* parent) : QObject(parent), m_system(system)
 {
-    pthread_condattr_t a;
-    pthread_condattr_init(&a);
-    pthread_condattr_setclock(&a, CLOCK_MONOTONIC);
-    pthread_cond_init(&m_wake, &a);
-    pthread_condattr_destroy(&a);
     startThread();
 }
 
-void MidiOutput::warten(const TimePoint* bis)
+void MidiOutput::warten(std::unique_lock<PiMutex>& lk, const TimePoint* bis)
 {
-    if (!bis) {
-        pthread_cond_wait(&m_wake, m_mutex.native());
-        return;
+    // A futex on a wake counter instead of a condition variable: glibc's condition variables
+    // take an internal lock without priority inheritance (in a broadcast, and when a timed wait
+    // ends), so the scheduler could wait behind a preempted UI thread.
+    const std::uint32_t zahl = m_weckZahl.load(std::memory_order_relaxed);
+    lk.unlock();
+    timespec ts{};
+    if (bis) {
+        // steady_clock is CLOCK_MONOTONIC, the clock of FUTEX_WAIT_BITSET's absolute timeouts.
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(bis->time_since_epoch()).count();
+        ts = timespec{time_t(ns / 1000000000), long(ns % 1000000000)};
     }
-    // steady_clock is CLOCK_MONOTONIC.
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(bis->time_since_epoch()).count();
-    timespec ts{time_t(ns / 1000000000), long(ns % 1000000000)};
-    pthread_cond_clockwait(&m_wake, m_mutex.native(), CLOCK_MONOTONIC, &ts);
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&m_weckZahl), FUTEX_WAIT_BITSET_PRIVATE, zahl,
+            bis ? &ts : nullptr, nullptr, FUTEX_BITSET_MATCH_ANY);
+    lk.lock();
 }
 
 void MidiOutput::wecken()
 {
-    pthread_cond_broadcast(&m_wake);
+    // Called with m_mutex held, so a change cannot fall between the scheduler's look at the
+    // queue and its wait.
+    m_weckZahl.fetch_add(1, std::memory_order_relaxed);
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&m_weckZahl), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
 MidiOutput::~MidiOutput()
@@ -91,7 +102,6 @@ MidiOutput::~MidiOutput()
             m_openPort = nullptr;
         }
     }
-    pthread_cond_destroy(&m_wake);
 }
 
 void MidiOutput::startThread()
@@ -196,7 +206,7 @@ void MidiOutput::clearQueue()
 {
     m_system.zugriff(MidiZugriff::ClearQueue);
     std::lock_guard lk(m_mutex);
-    m_queue = {};
+    m_queue.leeren();
     ++m_generation;
     m_origin = Clock::now();
     if (m_openPort)
@@ -208,7 +218,7 @@ void MidiOutput::reset()
 {
     m_system.zugriff(MidiZugriff::Reset);
     std::lock_guard lk(m_mutex);
-    m_queue = {};
+    m_queue.leeren();
     ++m_generation;
     if (m_openPort) {
         m_openPort->clearTimed();
@@ -269,22 +279,30 @@ void MidiOutput::run()
     // priority where the user may have one (refused quietly elsewhere).
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     sched_param prio{};
-    prio.sched_priority = 10;
-    pthread_setschedparam(pthread_self(), SCHED_FIFO, &prio);
+    prio.sched_priority = PlanerPrioritaet;
+    m_planerEchtzeit = pthread_setschedparam(pthread_self(), SCHED_FIFO, &prio) == 0;
 
     // The last stretch before a deadline is waited out without sleeping.
     constexpr auto vorlauf = std::chrono::microseconds(300);
     std::unique_lock lk(m_mutex);
     while (!m_stop) {
+        const bool faellig = !m_queue.empty() && Clock::now() >= m_queue.top().deadline - vorlauf;
+        if (m_offenZahl > 0 && !faellig) {
+            // Everything due is played: now the reports, without the lock.
+            lk.unlock();
+            offeneMelden();
+            lk.lock();
+            continue;
+        }
         if (m_queue.empty()) {
-            warten(nullptr);
+            warten(lk, nullptr);
             continue;
         }
         const TimePoint deadline = m_queue.top().deadline;
         const TimePoint jetzt = Clock::now();
         if (jetzt < deadline - vorlauf) {
             const TimePoint bis = deadline - vorlauf;
-            warten(&bis);
+            warten(lk, &bis);
             continue;
         }
         if (jetzt < deadline) {
@@ -300,10 +318,12 @@ void MidiOutput::run()
         const std::uint64_t generation = m_generation;
         // Sent with the lock held, so a reset or clear cannot slip between taking the entry and
         // sending it, and sends from the UI thread never overlap with ours.
-        play(e, Clock::now(), m_openPort);
+        play(e, Clock::now(), m_openPort, true);
         if (empty)
-            postFinished(generation);
+            postFinished(generation, true);
     }
+    lk.unlock();
+    offeneMelden();
 }
 
 void MidiOutput::advanceTo(int ms)
@@ -313,17 +333,58 @@ void MidiOutput::advanceTo(int ms)
     while (!m_queue.empty() && m_queue.top().deadline <= target) {
         Entry e = m_queue.top();
         m_queue.pop();
-        play(e, e.deadline, m_openPort);
+        play(e, e.deadline, m_openPort, false);
         if (m_queue.empty())
-            postFinished(m_generation);
+            postFinished(m_generation, false);
     }
 }
 
-void MidiOutput::postFinished(std::uint64_t generation)
+void MidiOutput::postFinished(std::uint64_t generation, bool vomPlaner)
 {
-    const std::uint64_t seq = m_seq;
-    QMetaObject::invokeMethod(this, [this, generation, seq] { pruefeFertig(generation, seq); },
-                              Qt::QueuedConnection);
+    Meldung m;
+    m.ende = true;
+    m.generation = generation;
+    m.seq = m_seq;
+    melden(m, vomPlaner);
+}
+
+void MidiOutput::melden(const Meldung& m, bool vomPlaner)
+{
+    if (!vomPlaner) {
+        posten(m);
+        return;
+    }
+    if (m_offenZahl == int(m_offen.size()))
+        offeneMelden();
+    m_offen[std::size_t(m_offenZahl++)] = m;
+}
+
+void MidiOutput::offeneMelden()
+{
+    if (m_offenZahl == 0)
+        return;
+    sched_param prio{};
+    if (m_planerEchtzeit)
+        pthread_setschedparam(pthread_self(), SCHED_OTHER, &prio);
+    for (int i = 0; i < m_offenZahl; ++i)
+        posten(m_offen[std::size_t(i)]);
+    m_offenZahl = 0;
+    if (m_planerEchtzeit) {
+        prio.sched_priority = PlanerPrioritaet;
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &prio);
+    }
+}
+
+void MidiOutput::posten(const Meldung& m)
+{
+    if (m.ende) {
+        const std::uint64_t generation = m.generation;
+        const std::uint64_t seq = m.seq;
+        QMetaObject::invokeMethod(this, [this, generation, seq] { pruefeFertig(generation, seq); },
+                                  Qt::QueuedConnection);
+    } else {
+        postTag(m.tag, m.zeit);
+    }
 }
 
 void MidiOutput::pruefeFertig(std::uint64_t generation, std::uint64_t seq)
@@ -346,7 +407,7 @@ void MidiOutput::pruefeFertig(std::uint64_t generation, std::uint64_t seq)
     emit queueFinished();
 }
 
-void MidiOutput::play(const Entry& e, TimePoint playedAt, MidiOutPort* port)
+void MidiOutput::play(const Entry& e, TimePoint playedAt, MidiOutPort* port, bool vomPlaner)
 {
     if (e.marker)
         return;   // the timed port plays it and reports its tag itself
@@ -361,8 +422,12 @@ void MidiOutput::play(const Entry& e, TimePoint playedAt, MidiOutPort* port)
                                       Qt::QueuedConnection);
         }
     }
-    if (e.message.tag > 0)
-        postTag(e.message.tag, playedAt);
+    if (e.message.tag > 0) {
+        Meldung m;
+        m.tag = e.message.tag;
+        m.zeit = playedAt;
+        melden(m, vomPlaner);
+    }
 }
 
 void MidiOutput::postTag(int tag, TimePoint at)

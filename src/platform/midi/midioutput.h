@@ -10,6 +10,8 @@
 
 #include <pthread.h>
 
+#include <array>
+#include <atomic>
 #include <mutex>
 #include <queue>
 #include <thread>
@@ -79,13 +81,34 @@ private:
             return a.deadline != b.deadline ? a.deadline > b.deadline : a.seq > b.seq;
         }
     };
+    // The queue keeps its storage when emptied, so the UI thread rarely allocates while it
+    // holds the lock the scheduler waits for.
+    struct Schlange : std::priority_queue<Entry, std::vector<Entry>, Later> {
+        Schlange() { c.reserve(4096); }
+        void leeren() { c.clear(); }
+    };
 
     void run();
     void startThread();
     void stopThread();
-    // Plays one entry (scheduler thread or advanceTo); lock not held.
-    void play(const Entry& e, TimePoint playedAt, MidiOutPort* port);
-    void postFinished(std::uint64_t generation);
+    // Plays one entry (scheduler thread, or advanceTo on the owner's thread: vomPlaner false).
+    void play(const Entry& e, TimePoint playedAt, MidiOutPort* port, bool vomPlaner);
+    void postFinished(std::uint64_t generation, bool vomPlaner);
+    // A played tag, or the end of the queue (ende) as it was at generation and seq.
+    struct Meldung {
+        bool ende = false;
+        int tag = 0;
+        TimePoint zeit{};
+        std::uint64_t generation = 0;
+        std::uint64_t seq = 0;
+    };
+    // From the owner's thread posted at once; from the scheduler kept until everything due has
+    // been played, then posted by offeneMelden.
+    void melden(const Meldung& m, bool vomPlaner);
+    // The scheduler's reports, posted with its real-time class dropped just around the posts: a
+    // wake from a real-time thread moves the UI thread to another, idle CPU (1-3 ms at the tail).
+    void offeneMelden();
+    void posten(const Meldung& m);
     // On the owner's thread: reports the end when nothing was queued since and a timed port
     // has played out what it was handed (else it looks again shortly).
     void pruefeFertig(std::uint64_t generation, std::uint64_t seq);
@@ -96,18 +119,23 @@ private:
     int m_device = -1;
     MidiOutPort* m_openPort = nullptr;   // guarded by m_mutex
 
-    // Waits on the scheduler's condition with m_mutex held (an absolute deadline, or none).
-    void warten(const TimePoint* bis);
+    // The scheduler's sleep until an absolute deadline (or none) or a wake; m_mutex is held
+    // before and after.
+    void warten(std::unique_lock<PiMutex>& lk, const TimePoint* bis);
     void wecken();
 
     mutable PiMutex m_mutex;
-    pthread_cond_t m_wake;   // a plain condition on the PI mutex: no hidden lock without inheritance
-    std::priority_queue<Entry, std::vector<Entry>, Later> m_queue;
+    std::atomic<std::uint32_t> m_weckZahl{0};   // futex word: raised on every wake
+    Schlange m_queue;
     std::uint64_t m_seq = 0;
     std::uint64_t m_generation = 0;
     TimePoint m_origin = Clock::now();
     bool m_stop = false;
     bool m_manual = false;
+    // The scheduler thread's own: whether it got its real-time class, and its unposted reports.
+    bool m_planerEchtzeit = false;
+    std::array<Meldung, 64> m_offen{};
+    int m_offenZahl = 0;
     std::thread m_thread;
 };
 
