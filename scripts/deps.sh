@@ -4,10 +4,10 @@
 set -euo pipefail
 
 PACKAGES=(
-  # build
-  g++ cmake ninja-build pkg-config
-  # windows, printing, pictures
-  qt6-base-dev libgl-dev
+  # build (ccache: repeated builds compile only what changed, also in a fresh clone)
+  g++ cmake ninja-build pkg-config ccache
+  # windows, printing, pictures; Qt's own dialogs in the user's language
+  qt6-base-dev libgl-dev qt6-translations-l10n
   # built-in synthesiser and its General MIDI soundfont
   libfluidsynth-dev timgm6mb-soundfont
   # MIDI ports over the ALSA sequencer

@@ -261,8 +261,7 @@ TEST_F(E2eUebung, DefaultExerciseFromTheToolbarToTheEndWindow)
     for (QWidget* k : QApplication::allWidgets())
         if (auto* s = qobject_cast<Spielende*>(k); s && s->isVisible())
             ende = s;
-    if (!ende)
-        GTEST_SKIP() << "the exercise field does not show the end window yet";
+    ASSERT_NE(ende, nullptr) << "closing the exercise shows the end window";
     bildSichern(w, "hauptfenster_ende.png");
     bildSichern(*ende, "spielende.png");
     std::cerr << "e2e: verdict " << ende->Urteil << " " << ende->ergebnistext().text().toStdString() << std::endl;
