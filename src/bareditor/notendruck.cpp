@@ -2,6 +2,7 @@
 
 #include "bareditor/notenzeichner.h"
 #include "core/protokoll.h"
+#include "core/textdienst.h"
 #include "platform/paths.h"
 
 #include <QDialog>
@@ -19,11 +20,27 @@ namespace {
 
 constexpr double kTwipsInMm = 25.4 / 1440.0;
 
-void melden(const NotenDruck::Meldung& meldung, const QString& text)
+// Message numbers of the printing; [X:1] is the printer or the file.
+constexpr int kKeinDrucker = 66401;
+constexpr int kZuKurz = 66402;
+constexpr int kBeginntNicht = 66403;
+constexpr int kZuSchmal = 66404;
+constexpr int kNaechsteSeite = 66405;
+constexpr int kNichtAbgeschlossen = 66406;
+constexpr int kDateiFehlt = 66407;
+constexpr int kTitelDrucken = 30140;
+
+QString meldungText(int nr, const QString& wert = QString())
 {
+    return texte().translation(nr, wert.isNull() ? QString() : QStringLiteral("1:[") + wert + QStringLiteral("]"));
+}
+
+void melden(const NotenDruck::Meldung& meldung, int nr, const QString& wert = QString())
+{
+    const QString text = meldungText(nr, wert);
     ProtokollSchreiben(QStringLiteral("NotenPreview Druck: ") + text, 1);
     if (meldung)
-        meldung(QStringLiteral("drucken"), text);
+        meldung(texte().translation(kTitelDrucken), text);
 }
 
 // Restores the drawing state the printing changes (the window draws anew afterwards).
@@ -81,7 +98,7 @@ void NotenDruck::drucken(QWidget* parent, const Meldung& meldung)
     pdf.setOutputFileName(pdfDatei());
     const int seiten = seitenDrucken(pdf, false, meldung);
     if (seiten > 0 && meldung)
-        meldung(QStringLiteral("drucken"), QStringLiteral("Kein Drucker: gedruckt in %1").arg(pdfDatei()));
+        meldung(texte().translation(kTitelDrucken), meldungText(kKeinDrucker, pdfDatei()));
 }
 
 bool NotenDruck::mitDialogDrucken(QPrinter& drucker, QWidget* parent, const Meldung& meldung)
@@ -107,7 +124,7 @@ int NotenDruck::seitenDrucken(QPrinter& drucker, bool jedeSeiteEinDokument, cons
     const double s = (h - 45 - 80.0 / z) / (z + 1);
     const std::vector<int> oben = zeilenOben(h, z);
     if (oben.empty()) {
-        melden(meldung, QStringLiteral("Die Seite ist zu kurz für eine Notenzeile."));
+        melden(meldung, kZuKurz);
         return 0;
     }
     // The line length follows the page printed on.
@@ -124,9 +141,8 @@ int NotenDruck::seitenDrucken(QPrinter& drucker, bool jedeSeiteEinDokument, cons
         if (p.isActive())
             return true;
         if (!p.begin(&drucker)) {
-            melden(meldung, QStringLiteral("Der Druck konnte nicht beginnen (%1).")
-                                .arg(drucker.outputFileName().isEmpty() ? drucker.printerName()
-                                                                        : drucker.outputFileName()));
+            melden(meldung, kBeginntNicht,
+                   drucker.outputFileName().isEmpty() ? drucker.printerName() : drucker.outputFileName());
             return false;
         }
         return true;
@@ -171,7 +187,7 @@ int NotenDruck::seitenDrucken(QPrinter& drucker, bool jedeSeiteEinDokument, cons
         }
         ++seiten;
         if (zuSchmal) {
-            melden(meldung, QStringLiteral("Die Seite ist zu schmal für einen Takt."));
+            melden(meldung, kZuSchmal);
             break;
         }
         if (m_z.Kennung(index) == 0)
@@ -179,15 +195,15 @@ int NotenDruck::seitenDrucken(QPrinter& drucker, bool jedeSeiteEinDokument, cons
         if (jedeSeiteEinDokument) {
             p.end();
         } else if (!drucker.newPage()) {
-            melden(meldung, QStringLiteral("Die nächste Seite konnte nicht begonnen werden."));
+            melden(meldung, kNaechsteSeite);
             break;
         }
     } while (true);
     if (p.isActive() && !p.end())
-        melden(meldung, QStringLiteral("Der Druck konnte nicht abgeschlossen werden."));
+        melden(meldung, kNichtAbgeschlossen);
     QGuiApplication::restoreOverrideCursor();
     if (!drucker.outputFileName().isEmpty() && seiten > 0 && !QFileInfo::exists(drucker.outputFileName())) {
-        melden(meldung, QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(drucker.outputFileName()));
+        melden(meldung, kDateiFehlt, drucker.outputFileName());
         return 0;
     }
     return seiten;

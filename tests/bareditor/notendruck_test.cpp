@@ -4,6 +4,7 @@
 #include "bareditor/notenzeichner.h"
 #include "notenzeichner_testbars.h"
 #include "core/pfade.h"
+#include "core/textdienst.h"
 #include "platform/paths.h"
 
 #include <QApplication>
@@ -33,13 +34,24 @@ QString ausfuehren(const QString& programm, const QStringList& argumente)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Messages come by number: the fake shows the number and the caller's values.
+class NummernTexte final : public TextDienst {
+public:
+    QString translation(int nr, const QString& xy) override { return QString::number(nr) + QLatin1Char(' ') + xy; }
+    void ChangeFont(QWidget&) override {}
+};
+
 class NotenDruckTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         testbars::einrichten(z, bars);
         ASSERT_TRUE(tmp.isValid());
+        setTextDienst(&nummern);
     }
+    void TearDown() override { setTextDienst(nullptr); }
+
+    NummernTexte nummern;
 
     void takte(int anzahl)
     {
@@ -186,13 +198,13 @@ TEST_F(NotenDruckTest, APageTooNarrowOrTooShortEndsWithAMessage)
     auto schmal = drucker(40, 280);
     EXPECT_LE(druck.seitenDrucken(*schmal, false, meldung), 1);
     ASSERT_EQ(meldungen.size(), 1);
-    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("schmal")));
+    EXPECT_TRUE(meldungen[0].startsWith(QStringLiteral("66404 ")));
     schmal.reset();
     meldungen.clear();
     auto kurz = drucker(200, 60);
     EXPECT_EQ(druck.seitenDrucken(*kurz, false, meldung), 0);
     ASSERT_EQ(meldungen.size(), 1);
-    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("kurz")));
+    EXPECT_TRUE(meldungen[0].startsWith(QStringLiteral("66402 ")));
     // The window's line length is left as it was.
     EXPECT_EQ(z.Seitenbreite, 200);
 }
@@ -204,7 +216,9 @@ TEST_F(NotenDruckTest, AnUnwritableFileGetsAMessage)
     auto d = drucker();
     d->setOutputFileName(tmp.path() + QStringLiteral("/fehlt/ordner/noten.pdf"));
     EXPECT_EQ(druck.seitenDrucken(*d, false, meldung), 0);
-    EXPECT_EQ(meldungen.size(), 1);
+    ASSERT_EQ(meldungen.size(), 1);
+    // The print cannot begin: the message names the file.
+    EXPECT_EQ(meldungen[0], QStringLiteral("66403 1:[") + d->outputFileName() + QLatin1Char(']'));
 }
 
 TEST_F(NotenDruckTest, WithoutAPrinterOnePdfInTheProgramFolderAndANoticeNamingIt)
@@ -219,6 +233,6 @@ TEST_F(NotenDruckTest, WithoutAPrinterOnePdfInTheProgramFolderAndANoticeNamingIt
     EXPECT_EQ(druck.pdfDatei(), datei);
     EXPECT_TRUE(QFile::exists(datei));
     ASSERT_EQ(meldungen.size(), 1);
-    EXPECT_TRUE(meldungen[0].contains(datei));
+    EXPECT_EQ(meldungen[0], QStringLiteral("66401 1:[") + datei + QLatin1Char(']'));
     platform::setProgramFolder(QString());
 }
