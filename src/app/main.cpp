@@ -1,5 +1,6 @@
 // The executable: creates the application and runs the start procedure. Services of the
 // subsystems that exist are installed here; the others keep their placeholders until built.
+#include "bareditor/notenpreview.h"
 #include "bareditor/takthersteller.h"
 #include "core/main_start.h"
 #include "core/textdienst.h"
@@ -108,8 +109,25 @@ int main(int argc, char** argv)
                 if (QToolButton* b = m->ToolButton(4))
                     b->setEnabled(an);
         });
+    // The notation window likewise; its bar list outlives the window.
+    NotenPreviewAnbindung notenAnbindung;
+    notenAnbindung.Load_Click = [&start] {
+        if (mdi* m = start ? start->hauptfenster() : nullptr)
+            m->Load_Click();
+    };
+    notenAnbindung.AktSpielDatei = [&start] {
+        mdi* m = start ? start->hauptfenster() : nullptr;
+        return m ? m->AktSpielDatei() : QString();
+    };
+    NotenPreviewKind notenpreview(
+        [&start]() -> NachbarUmgebung {
+            mdi* m = start ? start->hauptfenster() : nullptr;
+            return m ? NachbarUmgebung{m->bereich(), m} : NachbarUmgebung{};
+        },
+        notenAnbindung);
     MdiDienste mdiDienste;
     mdiDienste.takthersteller = &takthersteller;
+    mdiDienste.notenpreview = &notenpreview;
     HauptfensterStart hauptfenster(mdiDienste);
     start = &hauptfenster;
     StartDienste dienste;

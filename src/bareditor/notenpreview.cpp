@@ -3,12 +3,14 @@
 #include "bareditor/notendruck.h"
 #include "core/protokoll.h"
 #include "core/textdienst.h"
+#include "mainwindow/fenstermelder.h"
 #include "platform/units.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPageLayout>
 #include <QPainter>
@@ -75,8 +77,7 @@ NotenPreview::NotenPreview(NotenPreviewAnbindung anbindung, QWidget* parent)
     if (!Notenzeichner::fontFehltMelden)
         Notenzeichner::fontFehltMelden = [this] {
             if (m_an.Hinweis)
-                m_an.Hinweis(QStringLiteral("Noten"),
-                             QStringLiteral("Die Notenschrift \"Noto Music\" fehlt: Noten werden ohne Zeichen gezeigt."));
+                m_an.Hinweis(texte().translation(46400), texte().translation(66400));
         };
 
     Combo1 = new QComboBox(this);
@@ -438,4 +439,77 @@ void NotenPreview::jetztDrucken_Click()
 {
     NotenDruck druck(m_z, windowTitle());
     druck.drucken(this, m_an.Hinweis);
+}
+
+// --- the MDI child ---------------------------------------------------------------------------------
+
+NotenPreviewKind::NotenPreviewKind(Umgebung umgebung, NotenPreviewAnbindung anbindung)
+    : m_umgebung(std::move(umgebung)), m_an(std::move(anbindung))
+{
+    m_an.TopIst = nullptr;
+    m_an.TopWar = nullptr;
+    if (!m_an.Hinweis)
+        m_an.Hinweis = [](const QString& titel, const QString& text) { meldungen().Midi_Msg_Box2(text, 64, titel); };
+}
+
+NotenPreviewKind::~NotenPreviewKind()
+{
+    delete m_fenster.data();
+}
+
+void NotenPreviewKind::zeigen()
+{
+    const NachbarUmgebung u = m_umgebung ? m_umgebung() : NachbarUmgebung{};
+    bool neu = false;
+    if (!m_fenster && u.bereich) {
+        auto* inhalt = new NotenPreview(m_an);
+        m_inhalt = inhalt;
+        m_fenster = u.bereich->addSubWindow(inhalt);
+        m_fenster->setAttribute(Qt::WA_DeleteOnClose);
+        m_fenster->setObjectName(QStringLiteral("NotenPreview"));
+        if (u.berichte)
+            new FensterMelder(m_fenster, *u.berichte, NotenPreview::FensterNummer);
+        inhalt->anMdiFensterBinden(m_fenster);
+        neu = true;
+    }
+    if (!m_fenster)
+        return;
+    m_fenster->show();
+    if (QMdiArea* bereich = m_fenster->mdiArea())
+        bereich->setActiveSubWindow(m_fenster);
+    if (neu && m_inhalt)
+        m_inhalt->Form_Load();
+}
+
+void NotenPreviewKind::ScreenMalen(int ab)
+{
+    if (m_inhalt)
+        m_inhalt->ScreenMalen(ab);
+}
+
+void NotenPreviewKind::setCaption(const QString& titel)
+{
+    if (m_inhalt)
+        m_inhalt->setWindowTitle(titel);
+}
+
+bool NotenPreviewKind::sichtbar() const { return m_fenster && m_fenster->isVisible(); }
+
+void NotenPreviewKind::entladen()
+{
+    if (m_fenster)
+        m_fenster->close();
+}
+
+bool NotenPreviewKind::KennungListe(int position, int32_t kennung)
+{
+    return NotenPreview::KennungListe_statisch(position, kennung);
+}
+
+bool NotenPreviewKind::IstOffen() const { return m_inhalt && m_inhalt->IstOffen(); }
+
+void NotenPreviewKind::SendeNachricht()
+{
+    if (m_inhalt)
+        m_inhalt->SendeNachricht();
 }

@@ -3,8 +3,11 @@
 // pages of music notation in the proportions of the printer's page, with zoom, page choice,
 // the four drawing options, a test page and printing.
 #include "bareditor/notenzeichner.h"
+#include "mainwindow/nachbarn.h"
 
 #include <QImage>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -12,7 +15,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QMdiSubWindow;
 class QPushButton;
 class QScrollBar;
 
@@ -117,4 +119,33 @@ private:
     int m_previewBreite = -1;
     std::vector<Zeile> m_zeilen;
     bool m_titel = false;
+};
+
+// The window as the main window and the composer reach it: an MDI child made when it is shown
+// and destroyed when it closes; the bar list lives on without it.
+class NotenPreviewKind final : public NotenPreviewDienst {
+public:
+    using Umgebung = std::function<NachbarUmgebung()>;
+    // Activation is reported to the main window through the surroundings, so the connection's
+    // TopIst/TopWar stay unused; a missing Hinweis shows a message box.
+    explicit NotenPreviewKind(Umgebung umgebung, NotenPreviewAnbindung anbindung = {});
+    ~NotenPreviewKind() override;
+
+    void zeigen() override;
+    void ScreenMalen(int ab) override;
+    void setCaption(const QString& titel) override;
+    bool sichtbar() const override;
+    void entladen() override;
+    bool KennungListe(int position, int32_t kennung) override;
+    bool IstOffen() const override;
+    void SendeNachricht() override;
+
+    NotenPreview* fenster() const { return m_inhalt.data(); }
+    QMdiSubWindow* unterfenster() const { return m_fenster.data(); }
+
+private:
+    Umgebung m_umgebung;
+    NotenPreviewAnbindung m_an;
+    QPointer<QMdiSubWindow> m_fenster;
+    QPointer<NotenPreview> m_inhalt;
 };

@@ -5,6 +5,7 @@
 // window number.
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 class Fensterberichte;
@@ -30,6 +31,12 @@ public:
     virtual void setCaption(const QString& titel) = 0;
     virtual bool sichtbar() const = 0;
     virtual void entladen() = 0;
+    // For the composer: its bar ids at positions 1 to n and a 0 after them (false when the
+    // position is outside 0-100), and whether the window is loaded.
+    virtual bool KennungListe(int position, int32_t kennung) = 0;
+    virtual bool IstOffen() const = 0;
+    // Redraws from the first bar and takes the composer's exercise name as caption.
+    virtual void SendeNachricht() = 0;
 };
 
 // The drum-pattern editor `DrumEditor` (window number 1).

@@ -114,6 +114,13 @@ void PlatzhalterNotenPreview::setCaption(const QString& titel)
 }
 bool PlatzhalterNotenPreview::sichtbar() const { return m_kind.sichtbar(); }
 void PlatzhalterNotenPreview::entladen() { m_kind.entladen(); }
+bool PlatzhalterNotenPreview::KennungListe(int position, int32_t kennung)
+{
+    aufruf(QStringLiteral("NotenPreview.KennungListe %1 %2").arg(position).arg(kennung));
+    return position >= 0 && position <= 100;
+}
+bool PlatzhalterNotenPreview::IstOffen() const { return m_kind.sichtbar(); }
+void PlatzhalterNotenPreview::SendeNachricht() { aufruf(QStringLiteral("NotenPreview.SendeNachricht")); }
 
 PlatzhalterFrmParam::PlatzhalterFrmParam(NachbarUmgebung umgebung)
     : m_kind(QStringLiteral("frmParam"), 99, umgebung)

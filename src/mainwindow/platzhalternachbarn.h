@@ -57,6 +57,9 @@ public:
     void setCaption(const QString& titel) override;
     bool sichtbar() const override;
     void entladen() override;
+    bool KennungListe(int position, int32_t kennung) override;
+    bool IstOffen() const override;
+    void SendeNachricht() override;
     PlatzhalterKind& kind() { return m_kind; }
 
 private:
