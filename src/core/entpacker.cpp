@@ -264,6 +264,8 @@ int Entpacker::ausfuehren(const QStringList& argumente, QByteArray& ausgabe, con
         qsizetype geprueft = 0;
         QElapsedTimer still;   // a question not recognised must not leave unzip waiting for ever
         still.start();
+        QByteArray ersteAntwort;
+        int wiederholt = 0;
         while (!p.waitForFinished(20)) {
             const QByteArray stueck = p.readAll();
             if (!stueck.isEmpty())
@@ -271,6 +273,13 @@ int Entpacker::ausfuehren(const QStringList& argumente, QByteArray& ausgabe, con
             else if (still.elapsed() > 60000) {
                 p.kill();
                 break;
+            } else if (antworten == 1 && wiederholt < 10 && still.elapsed() > 1000 * (wiederholt + 1)) {
+                // unzip may switch the echo off after asking and drop what was typed before
+                // that; while it stays silent, type the answer again (a line it never asks for
+                // is never read).
+                ++wiederholt;
+                if (::write(master, ersteAntwort.constData(), static_cast<size_t>(ersteAntwort.size())) < 0)
+                    break;
             }
             gelesen += stueck;
             const QByteArray neu = gelesen.mid(geprueft).toLower();
@@ -279,6 +288,8 @@ int Entpacker::ausfuehren(const QStringList& argumente, QByteArray& ausgabe, con
                 // The first question gets the password; a repeated one (wrong password) an empty
                 // answer, which makes unzip skip the member.
                 const QByteArray antwort = (antworten++ == 0 ? passwort.toUtf8() : QByteArray()) + "\n";
+                if (antworten == 1)
+                    ersteAntwort = antwort;
                 if (::write(master, antwort.constData(), static_cast<size_t>(antwort.size())) < 0)
                     break;
             }
