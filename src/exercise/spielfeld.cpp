@@ -1,6 +1,7 @@
 #include "exercise/spielfeld.h"
 
 #include "core/taktnamen.h"
+#include "exercise/durchgangsplan.h"
 #include "exercise/optimalertakt.h"
 #include "exercise/zeitmodell.h"
 #include "localisation/translation_class.h"
@@ -738,124 +739,43 @@ int Spielfeld::ereignisZahl() const
     return i;
 }
 
-void Spielfeld::klickEreignisse(int l2, int& i, int klickLaut)
-{
-    // Clicks carry the tags that drive the exercise, so they are placed first and always fit.
-    // A metronome code without clicks per beat still gets silent carriers on the beats.
-    int abstand = MetronomAbstand;
-    if (abstand <= 0) {
-        abstand = zeitmodell::schlagAbstand(AktTaktDaten.Nenner > 0 ? AktTaktDaten.Nenner : aktuellerEintrag().Nenner);
-        klickLaut = 1;
-    }
-    // Room for the clicks below l2, the tag-1 carrier and the downbeat.
-    const int platz = kMaxMusikEreignisse - i - 2;
-    if ((l2 - 1) / abstand > platz)
-        abstand = (l2 + platz - 1) / platz;
-    const int v = l2 - abstand;
-    const bool zweiTakte = AktTaktDaten.ZweiTakte == 1;
-    bool meldung1 = false;
-    int letzterVorEnde = -1;
-    auto klick = [&](int e, int note, int tag) {
-        const int start = platform::roundHalfEven(e * MsProTick);
-        MusikEreignisse[size_t(i++)] = {start, note, start + 20, tag, MetronomKanal, klickLaut};
-    };
-    for (int e = abstand; e < l2; e += abstand) {
-        if (e == v) {
-            klick(e, Metronom2, MeldungNaechsterDurchgang);
-            meldung1 = true;
-        } else if (zweiTakte && e * 2 == l2) {
-            klick(e, Metronom1, MeldungTaktmitte);
-        } else {
-            klick(e, Metronom2, MeldungKeine);
-        }
-        letzterVorEnde = i - 1;
-    }
-    if (!meldung1) {
-        // The bar length is no multiple of the interval (or shorter than it): the next pass is
-        // still queued from the last click before the end, or from the start of the pass.
-        if (letzterVorEnde >= 0 && MusikEreignisse[size_t(letzterVorEnde)].tag == MeldungKeine) {
-            MusikEreignisse[size_t(letzterVorEnde)].tag = MeldungNaechsterDurchgang;
-        } else {
-            MusikEreignisse[size_t(i++)] = {0, Metronom2, 20, MeldungNaechsterDurchgang, MetronomKanal, 1};
-        }
-    }
-    klick(l2, Metronom1, MeldungTaktbeginn);
-}
-
 void Spielfeld::MusikSortieren(int flag)
 {
     MsProTick = zeitmodell::msProTick(int(MsProTakt), TicksProTakt);
     const int l2 = 2 * aktuellerEintrag().Laenge;
-    int i = 0;
     if (l2 <= 0 || l2 > 2 * kMaxTaktLaenge || !(MsProTick > 0.0)) {
         protokoll(QStringLiteral("spielform ereignisliste leer: laenge %1, ms pro tick %2").arg(l2).arg(MsProTick), 0);
         MusikEreignisse[0].start = -1;
         return;
     }
+    Durchgangsplan plan;
+    plan.l2 = l2;
+    plan.msProTick = MsProTick;
+    plan.metronomAbstand = MetronomAbstand;
+    plan.nenner = AktTaktDaten.Nenner > 0 ? AktTaktDaten.Nenner : aktuellerEintrag().Nenner;
+    plan.zweiTakte = AktTaktDaten.ZweiTakte == 1;
+    plan.metronom1 = Metronom1;
+    plan.metronom2 = Metronom2;
+    plan.metronomKanal = MetronomKanal;
     // A silenced metronome still sends its clicks (at velocity 1) because they carry the tags.
-    const int klickLaut = MetronomAn == 1 ? std::max(1, MetronomLaut) : 1;
+    plan.klickLaut = MetronomAn == 1 ? std::max(1, MetronomLaut) : 1;
+    plan.beat = MitBeat == 1 ? &BeatEreignisse : nullptr;
+    plan.takt = flag == 1 ? &AktTaktDaten : nullptr;
+    plan.musikKanal = MusikKanal;
+    plan.musikLaut = MusikLaut;
+    plan.maxTaktLaenge = kMaxTaktLaenge;
     m_ersterSchlagInListe = false;
     if (ErsterSchlag == -1) {
         ErsterSchlag = 0;
-        MusikEreignisse[0] = {0, Metronom1, 20, MeldungTaktbeginn, MetronomKanal, klickLaut};
-        i = 1;
+        plan.ersterSchlag = true;
         m_ersterSchlagInListe = true;
         m_ersterSchlagGesendet = false;
     }
-    klickEreignisse(l2, i, klickLaut);
-
-    bool gekuerzt = false;
-    if (MitBeat == 1) {
-        const int n = std::min<int>(int(BeatEreignisse.size()), 91);
-        for (int k = 0; k < n; ++k) {
-            const BeatEreignis& b = BeatEreignisse[size_t(k)];
-            if (b.Note == 0)
-                break;
-            if (b.Tick < 0 || b.Tick >= l2)
-                continue;
-            if (i >= kMaxMusikEreignisse) {
-                gekuerzt = true;
-                break;
-            }
-            const int start = platform::roundHalfEven(b.Tick * MsProTick + 1);
-            MusikEreignisse[size_t(i++)] = {start, b.Note, start + 10, MeldungKeine, MetronomKanal, b.Velocity};
-        }
-    }
-    if (flag == 1) {
-        static constexpr int kStufe[5] = {0, 2, 4, 5, 7};
-        for (int k = 1; k < TaktDaten::AnzahlElemente; ++k) {
-            const TaktElement& el = AktTaktDaten.Element[size_t(k)];
-            if (el.Nr == 0)
-                break;
-            if (el.Typ != TaktElement::Ton)
-                continue;
-            if (el.Pos < 0 || el.Pos > kMaxTaktLaenge || el.Lang < 0 || el.Lang > kMaxTaktLaenge)
-                continue;
-            if (i >= kMaxMusikEreignisse) {
-                gekuerzt = true;
-                break;
-            }
-            const int start = platform::roundHalfEven(2 * el.Pos * MsProTick + 15);
-            int note = 38;
-            int ende = 0;
-            if (MusikKanal == 9) {
-                ende = platform::roundHalfEven(2 * el.Pos * MsProTick + 15 + 20);
-            } else {
-                note = 48 + ((el.Tonhoehe >= 1 && el.Tonhoehe <= 4) ? kStufe[el.Tonhoehe] : 0);
-                ende = platform::roundHalfEven((2 * el.Pos + 2 * el.Lang) * MsProTick - 15);
-                // A very short note would get no note-off at all and keep sounding.
-                ende = std::max(ende, start + 10);
-            }
-            MusikEreignisse[size_t(i++)] = {start, note, ende, MeldungKeine, MusikKanal, MusikLaut};
-        }
-    }
-    if (gekuerzt && !m_ueberlaufGemeldet) {
+    const DurchgangsplanErgebnis ergebnis = durchgangsplanErstellen(plan, MusikEreignisse);
+    if (ergebnis.gekuerzt && !m_ueberlaufGemeldet) {
         m_ueberlaufGemeldet = true;
         protokoll(QStringLiteral("spielform ereignisliste voll: %1 ereignisse").arg(kMaxMusikEreignisse), 0);
     }
-    MusikEreignisse[size_t(i)].start = -1;
-    std::stable_sort(MusikEreignisse.begin(), MusikEreignisse.begin() + i,
-                     [](const MusikEreignis& a, const MusikEreignis& b) { return a.start < b.start; });
 }
 
 void Spielfeld::MusikSetzen()
