@@ -2,19 +2,16 @@
 
 #include "core/taktnamen.h"
 #include "exercise/durchgangsplan.h"
-#include "exercise/optimalertakt.h"
+#include "exercise/schlagzeugmusterladen.h"
 #include "exercise/zeitmodell.h"
 #include "localisation/translation_class.h"
-#include "platform/codepage.h"
 #include "platform/inidatei.h"
 #include "platform/paths.h"
 #include "platform/vb.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -908,52 +905,19 @@ void Spielfeld::BeatLaden(const QString& rohname)
     if (name == QLatin1String("DEFAULT")) {
         BeatTaktZaehler = zaehler;
         BeatTaktNenner = nenner;
-        const QString pfad = OptimalerTakt(zaehler, nenner, *m_dienste.umgebung, m_dienste.protokoll);
-        QString text;
-        QFile f(pfad);
-        if (QFileInfo(pfad).isFile() && f.open(QIODevice::ReadOnly))
-            text = platform::fromCodePage(f.readAll());
-        Beatfile = text;
+        Beatfile = schlagzeugmuster::standardText(zaehler, nenner, *m_dienste.umgebung, m_dienste.protokoll);
         BeatTextAnwenden(Beatfile);
         return;
     }
-    // The name comes from an exercise file: it must stay inside the pattern folder.
-    if (!platform::isPlainName(name + QStringLiteral(".DRM"))) {
-        protokoll(QStringLiteral("spielform schlagzeugmuster kein einfacher name: ") + name, 0);
+    const std::optional<QString> pfad = schlagzeugmuster::dateiSuchen(name, *m_dienste.umgebung, m_dienste.protokoll);
+    if (!pfad) {
         keinMuster();
         return;
-    }
-    const QString programm = m_dienste.umgebung->programmPfad();
-    const QString daten = platform::resolveCi(programm, QStringLiteral("Daten")) + QLatin1Char('/');
-    QString p = platform::resolveCi(daten, name + QStringLiteral(".DRM"));
-    if (!QFileInfo(p).isFile()) {
-        const int modus = m_dienste.umgebung->programmModus();
-        const QString netz = m_dienste.umgebung->netzwerkOrdner();
-        bool kopiert = false;
-        if ((modus == 3 || modus == 4) && !netz.isEmpty()) {
-            const QString netzDaten = platform::resolveCi(netz, QStringLiteral("Daten")) + QLatin1Char('/');
-            const QString quelle = platform::resolveCi(netzDaten, name + QStringLiteral(".DRM"));
-            if (QFileInfo(quelle).isFile()) {
-                QFile::remove(p);
-                kopiert = QFile::copy(quelle, p);
-                if (!kopiert)
-                    protokoll(QStringLiteral("spielform schlagzeugmuster nicht kopiert: ") + quelle, 0);
-            }
-        }
-        if (!kopiert) {
-            protokoll(QStringLiteral("spielform schlagzeugmuster fehlt: ") + name, 0);
-            keinMuster();
-            return;
-        }
     }
     BeatAlt = name;
     BeatTaktZaehler = zaehler;
     BeatTaktNenner = nenner;
-    QString text;
-    QFile f(p);
-    if (f.open(QIODevice::ReadOnly))
-        text = platform::fromCodePage(f.readAll());
-    Beatfile = platform::trimBlanks(text);
+    Beatfile = schlagzeugmuster::dateiLesen(*pfad);
     BeatTextAnwenden(Beatfile);
 }
 
