@@ -3,6 +3,7 @@
 #include "core/taktnamen.h"
 #include "exercise/durchgangsplan.h"
 #include "exercise/schlagzeugmusterladen.h"
+#include "exercise/spielfeldeinstellungen.h"
 #include "exercise/zeitmodell.h"
 #include "localisation/translation_class.h"
 #include "platform/inidatei.h"
@@ -157,37 +158,29 @@ void Spielfeld::parameterSchreiben(const QString& schluessel, const QString& wer
 void Spielfeld::ParameterHolen()
 {
     protokoll(QStringLiteral("spielform parameter holen start"), 0);
-    // Values outside what the settings window writes are brought into range with a log line, so
-    // that no click is refused by the MIDI layer (its tag would then ride on another note).
-    auto imBereich = [this](const QString& schluessel, int wert, int unten, int oben) {
-        if (wert < unten || wert > oben) {
-            const int neu = begrenzt(wert, unten, oben);
-            protokoll(QStringLiteral("spielform einstellung ausserhalb: %1 %2 -> %3")
-                          .arg(schluessel).arg(wert).arg(neu), 0);
-            return neu;
-        }
-        return wert;
+    namespace b = einstellungsbereiche;
+    auto lesen = [this](const Einstellungsbereich& bereich) {
+        return einstellungImBereich(bereich, parameterZahl(QLatin1String(bereich.schluessel)), m_dienste.protokoll);
     };
     parameterZahl(QStringLiteral("FensterLeft"));
     parameterZahl(QStringLiteral("FensterTop"));
-    Zeit_Fehler = imBereich(QStringLiteral("ZeitFehler"), parameterZahl(QStringLiteral("ZeitFehler")), 0, 300);
-    Metronom1 = imBereich(QStringLiteral("Metronom1"), parameterZahl(QStringLiteral("Metronom1")), 0, 127);
-    Metronom2 = imBereich(QStringLiteral("Metronom2"), parameterZahl(QStringLiteral("Metronom2")), 0, 127);
-    MetronomKanal = imBereich(QStringLiteral("MetronomKanal"), parameterZahl(QStringLiteral("MetronomKanal")), 0, 15);
-    MetronomLaut = imBereich(QStringLiteral("MetronomLaut"), parameterZahl(QStringLiteral("MetronomLaut")), 0, 127);
-    MusikLaut = imBereich(QStringLiteral("MusikLaut"), parameterZahl(QStringLiteral("MusikLaut")), 0, 127);
-    MusikKanal = imBereich(QStringLiteral("MusikKanal"), parameterZahl(QStringLiteral("MusikKanal")), 0, 15);
-    Spielstufe = imBereich(QStringLiteral("Spielstufe"), parameterZahl(QStringLiteral("Spielstufe")), 1, 20);
+    Zeit_Fehler = lesen(b::ZeitFehler);
+    Metronom1 = lesen(b::Metronom1);
+    Metronom2 = lesen(b::Metronom2);
+    MetronomKanal = lesen(b::MetronomKanal);
+    MetronomLaut = lesen(b::MetronomLaut);
+    MusikLaut = lesen(b::MusikLaut);
+    MusikKanal = lesen(b::MusikKanal);
+    Spielstufe = lesen(b::Spielstufe);
     // A missing stretch (0) means the normal tempo, not a fallback tempo for every bar.
-    const int dehnung = parameterZahl(QStringLiteral("Zeitdehnung"));
+    const int dehnung = parameterZahl(QLatin1String(b::Zeitdehnung.schluessel));
     Zeitdehnung = dehnung == 0 ? zeitmodell::kDehnungNormal
-                               : imBereich(QStringLiteral("Zeitdehnung"), dehnung, zeitmodell::kDehnungMin,
-                                           zeitmodell::kDehnungMax);
+                               : einstellungImBereich(b::Zeitdehnung, dehnung, m_dienste.protokoll);
     TastaturTonAn = parameterZahl(QStringLiteral("TastaturTonAn")) != 0 ? -1 : 0;
-    const int bewertung = imBereich(QStringLiteral("Bewertung"), parameterZahl(QStringLiteral("Bewertung")), -50, 50);
+    const int bewertung = lesen(b::Bewertung);
     Bewertungsfaktor = float(double(bewertung) / 100.0 + 1.0);
-    AnzahlVersuche = begrenzt(parameterZahl(QStringLiteral("AnzahlVersuche")), 2, 5);
-    AnzahlVersucheMin = begrenzt(parameterZahl(QStringLiteral("AnzahlVersucheMin")), 2, 5);
+    AnzahlVersuche = lesen(b::AnzahlVersuche);
+    AnzahlVersucheMin = lesen(b::AnzahlVersucheMin);
     protokoll(QStringLiteral("spielform parameter holen ende"), 0);
 }
 
