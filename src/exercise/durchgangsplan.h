@@ -41,6 +41,6 @@ struct DurchgangsplanErgebnis {
     bool gekuerzt = false;
 };
 
-// Writes the sorted plan into `liste` (its last slot only closes it) and closes it with start
-// -1. Callers check l2 and msProTick first: they must be positive and l2 at most the list size.
+// Writes the plan sorted by start into `liste` and closes it with start -1 (the last slot is
+// kept for that). Callers check first that l2 and msProTick are positive.
 DurchgangsplanErgebnis durchgangsplanErstellen(const Durchgangsplan& plan, std::span<MusikEreignis> liste);
