@@ -1,19 +1,18 @@
 #include "exercise/spielfeld.h"
 
 #include "core/taktnamen.h"
-#include "exercise/optimalertakt.h"
+#include "exercise/durchgangsplan.h"
+#include "exercise/schlagzeugmusterladen.h"
+#include "exercise/spielfeldeinstellungen.h"
 #include "exercise/zeitmodell.h"
 #include "localisation/translation_class.h"
-#include "platform/codepage.h"
 #include "platform/inidatei.h"
 #include "platform/paths.h"
 #include "platform/vb.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -159,37 +158,29 @@ void Spielfeld::parameterSchreiben(const QString& schluessel, const QString& wer
 void Spielfeld::ParameterHolen()
 {
     protokoll(QStringLiteral("spielform parameter holen start"), 0);
-    // Values outside what the settings window writes are brought into range with a log line, so
-    // that no click is refused by the MIDI layer (its tag would then ride on another note).
-    auto imBereich = [this](const QString& schluessel, int wert, int unten, int oben) {
-        if (wert < unten || wert > oben) {
-            const int neu = begrenzt(wert, unten, oben);
-            protokoll(QStringLiteral("spielform einstellung ausserhalb: %1 %2 -> %3")
-                          .arg(schluessel).arg(wert).arg(neu), 0);
-            return neu;
-        }
-        return wert;
+    namespace b = einstellungsbereiche;
+    auto lesen = [this](const Einstellungsbereich& bereich) {
+        return einstellungImBereich(bereich, parameterZahl(QLatin1String(bereich.schluessel)), m_dienste.protokoll);
     };
     parameterZahl(QStringLiteral("FensterLeft"));
     parameterZahl(QStringLiteral("FensterTop"));
-    Zeit_Fehler = imBereich(QStringLiteral("ZeitFehler"), parameterZahl(QStringLiteral("ZeitFehler")), 0, 300);
-    Metronom1 = imBereich(QStringLiteral("Metronom1"), parameterZahl(QStringLiteral("Metronom1")), 0, 127);
-    Metronom2 = imBereich(QStringLiteral("Metronom2"), parameterZahl(QStringLiteral("Metronom2")), 0, 127);
-    MetronomKanal = imBereich(QStringLiteral("MetronomKanal"), parameterZahl(QStringLiteral("MetronomKanal")), 0, 15);
-    MetronomLaut = imBereich(QStringLiteral("MetronomLaut"), parameterZahl(QStringLiteral("MetronomLaut")), 0, 127);
-    MusikLaut = imBereich(QStringLiteral("MusikLaut"), parameterZahl(QStringLiteral("MusikLaut")), 0, 127);
-    MusikKanal = imBereich(QStringLiteral("MusikKanal"), parameterZahl(QStringLiteral("MusikKanal")), 0, 15);
-    Spielstufe = imBereich(QStringLiteral("Spielstufe"), parameterZahl(QStringLiteral("Spielstufe")), 1, 20);
+    Zeit_Fehler = lesen(b::ZeitFehler);
+    Metronom1 = lesen(b::Metronom1);
+    Metronom2 = lesen(b::Metronom2);
+    MetronomKanal = lesen(b::MetronomKanal);
+    MetronomLaut = lesen(b::MetronomLaut);
+    MusikLaut = lesen(b::MusikLaut);
+    MusikKanal = lesen(b::MusikKanal);
+    Spielstufe = lesen(b::Spielstufe);
     // A missing stretch (0) means the normal tempo, not a fallback tempo for every bar.
-    const int dehnung = parameterZahl(QStringLiteral("Zeitdehnung"));
+    const int dehnung = parameterZahl(QLatin1String(b::Zeitdehnung.schluessel));
     Zeitdehnung = dehnung == 0 ? zeitmodell::kDehnungNormal
-                               : imBereich(QStringLiteral("Zeitdehnung"), dehnung, zeitmodell::kDehnungMin,
-                                           zeitmodell::kDehnungMax);
+                               : einstellungImBereich(b::Zeitdehnung, dehnung, m_dienste.protokoll);
     TastaturTonAn = parameterZahl(QStringLiteral("TastaturTonAn")) != 0 ? -1 : 0;
-    const int bewertung = imBereich(QStringLiteral("Bewertung"), parameterZahl(QStringLiteral("Bewertung")), -50, 50);
+    const int bewertung = lesen(b::Bewertung);
     Bewertungsfaktor = float(double(bewertung) / 100.0 + 1.0);
-    AnzahlVersuche = begrenzt(parameterZahl(QStringLiteral("AnzahlVersuche")), 2, 5);
-    AnzahlVersucheMin = begrenzt(parameterZahl(QStringLiteral("AnzahlVersucheMin")), 2, 5);
+    AnzahlVersuche = lesen(b::AnzahlVersuche);
+    AnzahlVersucheMin = lesen(b::AnzahlVersucheMin);
     protokoll(QStringLiteral("spielform parameter holen ende"), 0);
 }
 
@@ -738,124 +729,43 @@ int Spielfeld::ereignisZahl() const
     return i;
 }
 
-void Spielfeld::klickEreignisse(int l2, int& i, int klickLaut)
-{
-    // Clicks carry the tags that drive the exercise, so they are placed first and always fit.
-    // A metronome code without clicks per beat still gets silent carriers on the beats.
-    int abstand = MetronomAbstand;
-    if (abstand <= 0) {
-        abstand = zeitmodell::schlagAbstand(AktTaktDaten.Nenner > 0 ? AktTaktDaten.Nenner : aktuellerEintrag().Nenner);
-        klickLaut = 1;
-    }
-    // Room for the clicks below l2, the tag-1 carrier and the downbeat.
-    const int platz = kMaxMusikEreignisse - i - 2;
-    if ((l2 - 1) / abstand > platz)
-        abstand = (l2 + platz - 1) / platz;
-    const int v = l2 - abstand;
-    const bool zweiTakte = AktTaktDaten.ZweiTakte == 1;
-    bool meldung1 = false;
-    int letzterVorEnde = -1;
-    auto klick = [&](int e, int note, int tag) {
-        const int start = platform::roundHalfEven(e * MsProTick);
-        MusikEreignisse[size_t(i++)] = {start, note, start + 20, tag, MetronomKanal, klickLaut};
-    };
-    for (int e = abstand; e < l2; e += abstand) {
-        if (e == v) {
-            klick(e, Metronom2, MeldungNaechsterDurchgang);
-            meldung1 = true;
-        } else if (zweiTakte && e * 2 == l2) {
-            klick(e, Metronom1, MeldungTaktmitte);
-        } else {
-            klick(e, Metronom2, MeldungKeine);
-        }
-        letzterVorEnde = i - 1;
-    }
-    if (!meldung1) {
-        // The bar length is no multiple of the interval (or shorter than it): the next pass is
-        // still queued from the last click before the end, or from the start of the pass.
-        if (letzterVorEnde >= 0 && MusikEreignisse[size_t(letzterVorEnde)].tag == MeldungKeine) {
-            MusikEreignisse[size_t(letzterVorEnde)].tag = MeldungNaechsterDurchgang;
-        } else {
-            MusikEreignisse[size_t(i++)] = {0, Metronom2, 20, MeldungNaechsterDurchgang, MetronomKanal, 1};
-        }
-    }
-    klick(l2, Metronom1, MeldungTaktbeginn);
-}
-
 void Spielfeld::MusikSortieren(int flag)
 {
     MsProTick = zeitmodell::msProTick(int(MsProTakt), TicksProTakt);
     const int l2 = 2 * aktuellerEintrag().Laenge;
-    int i = 0;
     if (l2 <= 0 || l2 > 2 * kMaxTaktLaenge || !(MsProTick > 0.0)) {
         protokoll(QStringLiteral("spielform ereignisliste leer: laenge %1, ms pro tick %2").arg(l2).arg(MsProTick), 0);
         MusikEreignisse[0].start = -1;
         return;
     }
+    Durchgangsplan plan;
+    plan.l2 = l2;
+    plan.msProTick = MsProTick;
+    plan.metronomAbstand = MetronomAbstand;
+    plan.nenner = AktTaktDaten.Nenner > 0 ? AktTaktDaten.Nenner : aktuellerEintrag().Nenner;
+    plan.zweiTakte = AktTaktDaten.ZweiTakte == 1;
+    plan.metronom1 = Metronom1;
+    plan.metronom2 = Metronom2;
+    plan.metronomKanal = MetronomKanal;
     // A silenced metronome still sends its clicks (at velocity 1) because they carry the tags.
-    const int klickLaut = MetronomAn == 1 ? std::max(1, MetronomLaut) : 1;
+    plan.klickLaut = MetronomAn == 1 ? std::max(1, MetronomLaut) : 1;
+    plan.beat = MitBeat == 1 ? &BeatEreignisse : nullptr;
+    plan.takt = flag == 1 ? &AktTaktDaten : nullptr;
+    plan.musikKanal = MusikKanal;
+    plan.musikLaut = MusikLaut;
+    plan.maxTaktLaenge = kMaxTaktLaenge;
     m_ersterSchlagInListe = false;
     if (ErsterSchlag == -1) {
         ErsterSchlag = 0;
-        MusikEreignisse[0] = {0, Metronom1, 20, MeldungTaktbeginn, MetronomKanal, klickLaut};
-        i = 1;
+        plan.ersterSchlag = true;
         m_ersterSchlagInListe = true;
         m_ersterSchlagGesendet = false;
     }
-    klickEreignisse(l2, i, klickLaut);
-
-    bool gekuerzt = false;
-    if (MitBeat == 1) {
-        const int n = std::min<int>(int(BeatEreignisse.size()), 91);
-        for (int k = 0; k < n; ++k) {
-            const BeatEreignis& b = BeatEreignisse[size_t(k)];
-            if (b.Note == 0)
-                break;
-            if (b.Tick < 0 || b.Tick >= l2)
-                continue;
-            if (i >= kMaxMusikEreignisse) {
-                gekuerzt = true;
-                break;
-            }
-            const int start = platform::roundHalfEven(b.Tick * MsProTick + 1);
-            MusikEreignisse[size_t(i++)] = {start, b.Note, start + 10, MeldungKeine, MetronomKanal, b.Velocity};
-        }
-    }
-    if (flag == 1) {
-        static constexpr int kStufe[5] = {0, 2, 4, 5, 7};
-        for (int k = 1; k < TaktDaten::AnzahlElemente; ++k) {
-            const TaktElement& el = AktTaktDaten.Element[size_t(k)];
-            if (el.Nr == 0)
-                break;
-            if (el.Typ != TaktElement::Ton)
-                continue;
-            if (el.Pos < 0 || el.Pos > kMaxTaktLaenge || el.Lang < 0 || el.Lang > kMaxTaktLaenge)
-                continue;
-            if (i >= kMaxMusikEreignisse) {
-                gekuerzt = true;
-                break;
-            }
-            const int start = platform::roundHalfEven(2 * el.Pos * MsProTick + 15);
-            int note = 38;
-            int ende = 0;
-            if (MusikKanal == 9) {
-                ende = platform::roundHalfEven(2 * el.Pos * MsProTick + 15 + 20);
-            } else {
-                note = 48 + ((el.Tonhoehe >= 1 && el.Tonhoehe <= 4) ? kStufe[el.Tonhoehe] : 0);
-                ende = platform::roundHalfEven((2 * el.Pos + 2 * el.Lang) * MsProTick - 15);
-                // A very short note would get no note-off at all and keep sounding.
-                ende = std::max(ende, start + 10);
-            }
-            MusikEreignisse[size_t(i++)] = {start, note, ende, MeldungKeine, MusikKanal, MusikLaut};
-        }
-    }
-    if (gekuerzt && !m_ueberlaufGemeldet) {
+    const DurchgangsplanErgebnis ergebnis = durchgangsplanErstellen(plan, MusikEreignisse);
+    if (ergebnis.gekuerzt && !m_ueberlaufGemeldet) {
         m_ueberlaufGemeldet = true;
         protokoll(QStringLiteral("spielform ereignisliste voll: %1 ereignisse").arg(kMaxMusikEreignisse), 0);
     }
-    MusikEreignisse[size_t(i)].start = -1;
-    std::stable_sort(MusikEreignisse.begin(), MusikEreignisse.begin() + i,
-                     [](const MusikEreignis& a, const MusikEreignis& b) { return a.start < b.start; });
 }
 
 void Spielfeld::MusikSetzen()
@@ -988,52 +898,19 @@ void Spielfeld::BeatLaden(const QString& rohname)
     if (name == QLatin1String("DEFAULT")) {
         BeatTaktZaehler = zaehler;
         BeatTaktNenner = nenner;
-        const QString pfad = OptimalerTakt(zaehler, nenner, *m_dienste.umgebung, m_dienste.protokoll);
-        QString text;
-        QFile f(pfad);
-        if (QFileInfo(pfad).isFile() && f.open(QIODevice::ReadOnly))
-            text = platform::fromCodePage(f.readAll());
-        Beatfile = text;
+        Beatfile = schlagzeugmuster::standardText(zaehler, nenner, *m_dienste.umgebung, m_dienste.protokoll);
         BeatTextAnwenden(Beatfile);
         return;
     }
-    // The name comes from an exercise file: it must stay inside the pattern folder.
-    if (!platform::isPlainName(name + QStringLiteral(".DRM"))) {
-        protokoll(QStringLiteral("spielform schlagzeugmuster kein einfacher name: ") + name, 0);
+    const std::optional<QString> pfad = schlagzeugmuster::dateiSuchen(name, *m_dienste.umgebung, m_dienste.protokoll);
+    if (!pfad) {
         keinMuster();
         return;
-    }
-    const QString programm = m_dienste.umgebung->programmPfad();
-    const QString daten = platform::resolveCi(programm, QStringLiteral("Daten")) + QLatin1Char('/');
-    QString p = platform::resolveCi(daten, name + QStringLiteral(".DRM"));
-    if (!QFileInfo(p).isFile()) {
-        const int modus = m_dienste.umgebung->programmModus();
-        const QString netz = m_dienste.umgebung->netzwerkOrdner();
-        bool kopiert = false;
-        if ((modus == 3 || modus == 4) && !netz.isEmpty()) {
-            const QString netzDaten = platform::resolveCi(netz, QStringLiteral("Daten")) + QLatin1Char('/');
-            const QString quelle = platform::resolveCi(netzDaten, name + QStringLiteral(".DRM"));
-            if (QFileInfo(quelle).isFile()) {
-                QFile::remove(p);
-                kopiert = QFile::copy(quelle, p);
-                if (!kopiert)
-                    protokoll(QStringLiteral("spielform schlagzeugmuster nicht kopiert: ") + quelle, 0);
-            }
-        }
-        if (!kopiert) {
-            protokoll(QStringLiteral("spielform schlagzeugmuster fehlt: ") + name, 0);
-            keinMuster();
-            return;
-        }
     }
     BeatAlt = name;
     BeatTaktZaehler = zaehler;
     BeatTaktNenner = nenner;
-    QString text;
-    QFile f(p);
-    if (f.open(QIODevice::ReadOnly))
-        text = platform::fromCodePage(f.readAll());
-    Beatfile = platform::trimBlanks(text);
+    Beatfile = schlagzeugmuster::dateiLesen(*pfad);
     BeatTextAnwenden(Beatfile);
 }
 

@@ -269,7 +269,6 @@ private:
     void beendenIntern(bool auswerten);
     void deaktivierungMelden();
     void tempoAnzeigen();
-    void klickEreignisse(int l2, int& i, int klickLaut);
 
     class Trefferziel;
 
