@@ -58,32 +58,32 @@ class BilderStart final : public StartBilder {
 public:
     void laden() override
     {
-        setBilderDienst(&bilder_);
-        bilder_.ladenAusProgrammOrdner();
+        setBilderDienst(&m_bilder);
+        m_bilder.ladenAusProgrammOrdner();
     }
     ~BilderStart() override { setBilderDienst(nullptr); }
 
 private:
-    Bilder bilder_;
+    Bilder m_bilder;
 };
 
 // The language files, and Qt's own dialogs in the same language once they are read.
 class SprachStart final : public StartLokalisierung {
 public:
-    explicit SprachStart(Lokalisierung& lokalisierung) : lokalisierung_(lokalisierung) {}
-    void laden() override { lokalisierung_.laden(); }
+    explicit SprachStart(Lokalisierung& lokalisierung) : m_lokalisierung(lokalisierung) {}
+    void laden() override { m_lokalisierung.laden(); }
     void einrichten(int projectNummer, const QString& pfad, int withIndex) override
     {
-        lokalisierung_.einrichten(projectNummer, pfad, withIndex);
+        m_lokalisierung.einrichten(projectNummer, pfad, withIndex);
     }
     void TexteUebersetzen() override
     {
-        lokalisierung_.TexteUebersetzen();
+        m_lokalisierung.TexteUebersetzen();
         QtUebersetzungLaden(t_call().Sprache());
     }
 
 private:
-    Lokalisierung& lokalisierung_;
+    Lokalisierung& m_lokalisierung;
 };
 
 } // namespace
